@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+
+// A re-entrant mutual-exclusion lock: a Win32 critical section in the Windows build, a recursive
+// mutex natively. A thread that holds it may take it again; it is free once every Enter has been
+// matched by a Leave. One serves each plug-in object (serialising the audio thread's `process`
+// against the UI thread's state and editor calls); the same kind guards instance creation and the
+// process-wide editor caches.
+//
+// Enter blocks while another thread holds the lock; neither call allocates.
+class PluginLock
+{
+public:
+    PluginLock();
+    ~PluginLock();
+
+    PluginLock(const PluginLock&) = delete;
+    PluginLock& operator=(const PluginLock&) = delete;
+
+    void Enter();
+    void Leave();
+
+private:
+    // Room for the platform's lock object, constructed in place (no heap).
+    alignas(16) unsigned char storage[64];
+};
+
+// Enters a lock when made (unless the pointer is null) and leaves it when it goes out of scope,
+// also on an early return.
+class ILockGuard
+{
+public:
+    explicit ILockGuard(PluginLock* lock) : lock(lock)
+    {
+        if (lock != nullptr) lock->Enter();
+    }
+    ~ILockGuard()
+    {
+        if (lock != nullptr) lock->Leave();
+    }
+
+    ILockGuard(const ILockGuard&) = delete;
+    ILockGuard& operator=(const ILockGuard&) = delete;
+
+private:
+    PluginLock* lock;
+};

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Sets everything up, builds both targets and runs every test: the native tests (plain, under
+# AddressSanitizer/UBSan and under ThreadSanitizer) and the Windows test programs under Wine. Exits non-zero on any failure.
+set -uo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${QUORVITAN_BUILD:-$ROOT/build}"
+JOBS="${QUORVITAN_JOBS:-$(nproc)}"
+
+bash "$ROOT/scripts/setup.sh" || exit 1
+bash "$ROOT/scripts/build.sh" native asan tsan windows || exit 1
+
+status=0
+summary=()
+run_ctest() {
+  local name="$1" dir="$2" timeout="$3"
+  local log="$BUILD/$name.ctest.log"
+  echo "== $name tests"
+  ctest --test-dir "$dir" -j "$JOBS" --timeout "$timeout" --output-on-failure 2>&1 | tee "$log" \
+    | grep -v -E '^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|Start +[0-9]+:)' || true
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  summary+=("$name: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1)")
+}
+
+run_ctest native "$BUILD/native" 120
+run_ctest asan "$BUILD/asan" 300
+run_ctest tsan "$BUILD/tsan" 300
+
+# Wine: a persistent wineserver and one finished start-up before ctest, or ctest waits for Wine's
+# background services that hold its output pipe.
+export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+/usr/lib/wine/wineserver -p
+/usr/lib/wine/wine64 cmd /c exit 0 </dev/null >/dev/null 2>&1
+run_ctest windows "$BUILD/windows" 300
+/usr/lib/wine/wineserver -k || true
+
+echo
+for line in "${summary[@]}"; do echo "$line"; done
+exit "$status"

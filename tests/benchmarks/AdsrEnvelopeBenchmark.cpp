@@ -1,0 +1,136 @@
+// Benchmark of AdsrEnvelope::NextLevel for each segment model.
+//
+// Each iteration runs the envelope through complete cycles so that every stage
+// is stepped: GateOn -> attack -> decay -> sustain, note-off -> release ->
+// idle, then GateOn -> part of an attack -> "reset" -> fast release -> idle.
+// The counter "ns_per_sample" is the time of one NextLevel call in
+// nanoseconds ("time_per_sample" the same in seconds); items_per_second
+// counts samples.
+
+#include "product/AdsrEnvelope.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+namespace
+{
+
+enum class Model
+{
+    Analog1,
+    Analog2,
+    Digital
+};
+
+// As the product's parameter changes set the models (the same model for attack and decay/release).
+// The ratios are read here, at run time, not during static initialisation.
+void ApplyModel(AdsrEnvelope& env, Model model)
+{
+    switch (model)
+    {
+    case Model::Analog1:
+        env.attackRatio = AnalogOneAttackRatio;
+        env.decayRatio = env.releaseRatio = AnalogOneReleaseRatio;
+        env.Recalculate();
+        env.attackLinear = env.decayReleaseLinear = false;
+        break;
+    case Model::Analog2:
+        env.attackRatio = AnalogTwoAttackRatio;
+        env.decayRatio = env.releaseRatio = AnalogTwoReleaseRatio;
+        env.Recalculate();
+        env.attackLinear = env.decayReleaseLinear = false;
+        break;
+    case Model::Digital:
+        env.attackLinear = env.decayReleaseLinear = true;
+        break;
+    }
+}
+
+// At 44100 Hz: attack 5 ms (220 samples), decay 10 ms (441), sustain 0.6,
+// release 20 ms (882), fast release from 0.6 about 27 samples.
+constexpr double kSampleRate = 44100.0;
+constexpr double kAttackMs = 5.0;
+constexpr double kDecayMs = 10.0;
+constexpr double kSustain = 0.6;
+constexpr double kReleaseMs = 20.0;
+
+// Lengths of the phases of one cycle, long enough for each stage to end
+// (attack + decay + one sample of rounding each < kHeldSamples, release + 1 <
+// kReleasedSamples), so the following stage is stepped too.
+constexpr int kHeldSamples = 1024;      // attack, decay, then sustain
+constexpr int kReleasedSamples = 1024;  // release, then idle
+constexpr int kRetriggerSamples = 128;  // part of an attack
+constexpr int kResetSamples = 128;      // fast release, then idle
+constexpr int kSamplesPerCycle =
+    kHeldSamples + kReleasedSamples + kRetriggerSamples + kResetSamples;
+
+// Steps the envelope `count` times. With kRecord (the untimed warm-up only)
+// it also records which stages were stepped.
+template <bool kRecord>
+inline void Run(AdsrEnvelope& env, int count, std::uint32_t& stagesSeen)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (kRecord)
+            stagesSeen |= 1u << static_cast<int>(env.stage);
+        benchmark::DoNotOptimize(env.NextLevel());
+    }
+}
+
+// One full cycle, as the product drives the envelope (Parts 2.103, 2.104).
+template <bool kRecord>
+inline void Cycle(AdsrEnvelope& env, std::uint32_t& stagesSeen)
+{
+    env.GateOn();                            // first held note
+    Run<kRecord>(env, kHeldSamples, stagesSeen);
+    env.stage = EnvelopeStage::Release;      // last note-off
+    Run<kRecord>(env, kReleasedSamples, stagesSeen);
+    env.GateOn();                            // a new note
+    Run<kRecord>(env, kRetriggerSamples, stagesSeen);
+    env.stage = EnvelopeStage::FastRelease;  // the "reset" switch
+    Run<kRecord>(env, kResetSamples, stagesSeen);
+}
+
+void BM_NextLevel(benchmark::State& state, Model model)
+{
+    AdsrEnvelope env;
+    env.Setup(kSampleRate, kAttackMs, kDecayMs, kSustain, kReleaseMs);
+    ApplyModel(env, model);
+    env.gain = 0.8;
+
+    // Warm-up cycle: check that every stage is exercised.
+    std::uint32_t stagesSeen = 0;
+    Cycle<true>(env, stagesSeen);
+    constexpr std::uint32_t kAllStages = (1u << 6) - 1;  // Idle .. FastRelease
+    if (stagesSeen != kAllStages || env.stage != EnvelopeStage::Idle)
+    {
+        state.SkipWithError("the cycle does not pass through every stage");
+        return;
+    }
+
+    for (auto _ : state)
+    {
+        Cycle<false>(env, stagesSeen);
+    }
+
+    state.SetItemsProcessed(state.iterations() * kSamplesPerCycle);
+    const auto kPerSample =
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
+    // Samples x 1e-9 per iteration, as a rate and inverted: the value is
+    // nanoseconds per sample (in the JSON and CSV output too). The console
+    // appends "s" to every inverted rate, so "3.9s" there reads 3.9 ns.
+    state.counters["ns_per_sample"] = benchmark::Counter(kSamplesPerCycle * 1e-9, kPerSample);
+    // The same in seconds, which the console shows with its unit ("3.9ns").
+    state.counters["time_per_sample"] = benchmark::Counter(kSamplesPerCycle, kPerSample);
+}
+
+// Names as the models' labels in the editor.
+[[maybe_unused]] const bool kRegistered = [] {
+    benchmark::RegisterBenchmark("NextLevel/[analog 1]", BM_NextLevel, Model::Analog1);
+    benchmark::RegisterBenchmark("NextLevel/[analog 2]", BM_NextLevel, Model::Analog2);
+    benchmark::RegisterBenchmark("NextLevel/[digital]", BM_NextLevel, Model::Digital);
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,787 @@
+// Unit tests of the envelope generator AdsrEnvelope.
+//
+// Anchored on known values: segment lengths in samples, the curvature
+// constants, the >= / <= transition tests, the clamped value on the sample a
+// stage ends, zero-length segments, the fast release, the linear release,
+// GateOn from a release level and Recalculate with a new sample rate.
+
+#include "product/AdsrEnvelope.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+namespace
+{
+
+// ---------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------
+
+// The three segment models, applied to both the attack and the
+// decay/release as the product's parameter changes do. The ratios are read when a test runs,
+// never during static initialisation (they are dynamically initialised).
+enum class Model
+{
+    Analog1,
+    Analog2,
+    Digital
+};
+
+std::string ModelName(const ::testing::TestParamInfo<Model>& info)
+{
+    switch (info.param)
+    {
+    case Model::Analog1: return "Analog1";
+    case Model::Analog2: return "Analog2";
+    case Model::Digital: return "Digital";
+    }
+    return "Unknown";
+}
+
+// As the "attack shape" and "release shape" parameters set it: an analogue model
+// sets its ratios, recalculates and clears the linear flag; "[digital]" sets
+// the linear flag and leaves the ratios and segments as they are.
+void ApplyModel(AdsrEnvelope& env, Model model)
+{
+    switch (model)
+    {
+    case Model::Analog1:
+        env.attackRatio = AnalogOneAttackRatio;
+        env.decayRatio = env.releaseRatio = AnalogOneReleaseRatio;
+        env.Recalculate();
+        env.attackLinear = env.decayReleaseLinear = false;
+        break;
+    case Model::Analog2:
+        env.attackRatio = AnalogTwoAttackRatio;
+        env.decayRatio = env.releaseRatio = AnalogTwoReleaseRatio;
+        env.Recalculate();
+        env.attackLinear = env.decayReleaseLinear = false;
+        break;
+    case Model::Digital:
+        env.attackLinear = env.decayReleaseLinear = true;
+        break;
+    }
+}
+
+bool IsLinear(Model model) { return model == Model::Digital; }
+
+// The segment set-up, written independently of the product code.
+double ExpectedCoef(double ratio, std::int32_t samples)
+{
+    return samples > 0 ? std::exp(-std::log((1.0 + ratio) / ratio) / samples) : 0.0;
+}
+
+// Steps until the stage changes (or `limit` samples); the count includes the
+// sample on which the stage ended.
+struct StageRun
+{
+    int samples;        // calls of NextLevel made
+    double lastOutput;  // what the last call returned
+};
+
+StageRun RunStage(AdsrEnvelope& env, int limit)
+{
+    const EnvelopeStage start = env.stage;
+    StageRun run{0, 0.0};
+    while (env.stage == start && run.samples < limit)
+    {
+        run.lastOutput = env.NextLevel();
+        ++run.samples;
+    }
+    return run;
+}
+
+// ---------------------------------------------------------------------------
+// Data model
+// ---------------------------------------------------------------------------
+
+static_assert(sizeof(EnvelopeStage) == 4, "EnvelopeStage is a 32-bit integer");
+static_assert(std::is_signed<std::underlying_type<EnvelopeStage>::type>::value,
+              "EnvelopeStage is signed");
+static_assert(static_cast<int>(EnvelopeStage::Idle) == 0 &&
+                  static_cast<int>(EnvelopeStage::Attack) == 1 &&
+                  static_cast<int>(EnvelopeStage::Decay) == 2 &&
+                  static_cast<int>(EnvelopeStage::Sustain) == 3 &&
+                  static_cast<int>(EnvelopeStage::Release) == 4 &&
+                  static_cast<int>(EnvelopeStage::FastRelease) == 5,
+              "stage values as documented");
+static_assert(std::is_standard_layout<AdsrEnvelope>::value, "a plain value record");
+static_assert(!std::is_polymorphic<AdsrEnvelope>::value, "no virtual operations");
+static_assert(std::is_trivially_copyable<AdsrEnvelope>::value, "a plain value record");
+static_assert(std::is_same<decltype(AdsrEnvelope::attackSamples), std::int32_t>::value &&
+                  std::is_same<decltype(AdsrEnvelope::decaySamples), std::int32_t>::value &&
+                  std::is_same<decltype(AdsrEnvelope::releaseSamples), std::int32_t>::value,
+              "segment lengths are int32");
+
+TEST(AdsrEnvelopeLayout, FieldsAreDeclaredInTheTabledOrder)
+{
+    const std::size_t offsets[] = {
+        offsetof(AdsrEnvelope, stage),          offsetof(AdsrEnvelope, level),
+        offsetof(AdsrEnvelope, gain),           offsetof(AdsrEnvelope, sampleRate),
+        offsetof(AdsrEnvelope, attackMs),       offsetof(AdsrEnvelope, attackSamples),
+        offsetof(AdsrEnvelope, attackCoef),     offsetof(AdsrEnvelope, attackBase),
+        offsetof(AdsrEnvelope, attackRatio),    offsetof(AdsrEnvelope, attackStep),
+        offsetof(AdsrEnvelope, decayMs),        offsetof(AdsrEnvelope, decaySamples),
+        offsetof(AdsrEnvelope, decayCoef),      offsetof(AdsrEnvelope, decayBase),
+        offsetof(AdsrEnvelope, decayRatio),     offsetof(AdsrEnvelope, decayStep),
+        offsetof(AdsrEnvelope, sustain),        offsetof(AdsrEnvelope, releaseMs),
+        offsetof(AdsrEnvelope, releaseSamples), offsetof(AdsrEnvelope, releaseCoef),
+        offsetof(AdsrEnvelope, releaseBase),    offsetof(AdsrEnvelope, releaseRatio),
+        offsetof(AdsrEnvelope, releaseStep),    offsetof(AdsrEnvelope, fastReleaseStep),
+        offsetof(AdsrEnvelope, attackLinear),   offsetof(AdsrEnvelope, decayReleaseLinear),
+    };
+    for (std::size_t i = 1; i < sizeof(offsets) / sizeof(offsets[0]); ++i)
+        EXPECT_LT(offsets[i - 1], offsets[i]) << "field " << i << " out of order";
+}
+
+// ---------------------------------------------------------------------------
+// Curvature constants
+// ---------------------------------------------------------------------------
+
+TEST(AdsrEnvelopeConstants, MatchTheTabledValuesAndFormulas)
+{
+    struct Case
+    {
+        const char* name;
+        double actual;
+        double tabled;   // the documented decimal
+        double formula;  // the formula, evaluated here
+    };
+    const Case cases[] = {
+        {"AnalogOneAttackRatio", AnalogOneAttackRatio, 0.03829563159198335,
+         std::exp(-3.3) / (1.0 - std::exp(-3.3))},
+        {"AnalogTwoAttackRatio", AnalogTwoAttackRatio, 0.28721691678886824,
+         std::exp(-1.5) / (1.0 - std::exp(-1.5))},
+        {"AnalogOneReleaseRatio", AnalogOneReleaseRatio, 0.0070834089290521185,
+         std::exp(-4.95)},
+        {"AnalogTwoReleaseRatio", AnalogTwoReleaseRatio, 0.10025884372280375,
+         std::exp(-2.3)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(c.tabled, c.actual);
+        EXPECT_DOUBLE_EQ(c.formula, c.actual);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Setup and segment set-up
+// ---------------------------------------------------------------------------
+
+TEST(AdsrEnvelopeSetup, LeavesTheTabledStateForTheProductsProvisionalValues)
+{
+    AdsrEnvelope env;
+    env.stage = EnvelopeStage::Sustain;  // whatever was there before
+    env.level = 0.4;
+    env.gain = 0.3;
+    env.attackLinear = env.decayReleaseLinear = true;
+
+    env.Setup(44100.0, 10.0, 15.0, 0.95, 30.0);
+
+    EXPECT_EQ(EnvelopeStage::Idle, env.stage);
+    EXPECT_EQ(0.0, env.level);
+    EXPECT_EQ(1.0, env.gain);
+    EXPECT_EQ(44100.0, env.sampleRate);
+    EXPECT_EQ(10.0, env.attackMs);
+    EXPECT_EQ(15.0, env.decayMs);
+    EXPECT_EQ(0.95, env.sustain);
+    EXPECT_EQ(30.0, env.releaseMs);
+    EXPECT_EQ(AnalogTwoAttackRatio, env.attackRatio);
+    EXPECT_EQ(AnalogOneReleaseRatio, env.decayRatio);
+    EXPECT_EQ(AnalogOneReleaseRatio, env.releaseRatio);
+    EXPECT_FALSE(env.attackLinear);
+    EXPECT_FALSE(env.decayReleaseLinear);
+
+    // Recalculate has run: 44.1 x 10 = 441, 44.1 x 15 = 661.5 -> 661, 44.1 x 30 = 1323.
+    EXPECT_EQ(441, env.attackSamples);
+    EXPECT_EQ(661, env.decaySamples);
+    EXPECT_EQ(1323, env.releaseSamples);
+    EXPECT_DOUBLE_EQ(1.0 / 44.1, env.fastReleaseStep);
+    EXPECT_EQ(0.0, env.NextLevel());
+    EXPECT_EQ(EnvelopeStage::Idle, env.stage);
+}
+
+TEST(AdsrEnvelopeSegments, SampleCountsAreRateTimesMsTruncatedTowardZero)
+{
+    struct Case
+    {
+        double sampleRate;
+        double ms;
+        std::int32_t samples;
+    };
+    const Case cases[] = {
+        {44100.0, 20.0, 882},     // an edge case
+        {44100.0, 0.1, 4},        // 4.41 -> 4
+        {44100.0, 15.0, 661},     // 661.5 -> 661
+        {44100.0, 1.5, 66},       // 66.15 -> 66
+        {44100.0, 180.0, 7938},
+        {44100.0, 0.0, 0},
+        {44100.0, -5.0, -220},    // -220.5 -> -220: toward zero
+        {48000.0, 145.0, 6960},   // (48000 x 0.001) x 145; 48000 x (0.001 x 145) gives 6959
+        {96000.0, 20.0, 1920},
+        {1000.0, 0.1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.sampleRate << " Hz, " << c.ms << " ms");
+        AdsrEnvelope env;
+        env.Setup(c.sampleRate, c.ms, c.ms, 0.5, c.ms);
+        EXPECT_EQ(c.samples, env.attackSamples);
+        EXPECT_EQ(c.samples, env.decaySamples);
+        EXPECT_EQ(c.samples, env.releaseSamples);
+    }
+}
+
+class AdsrModelTest : public ::testing::TestWithParam<Model>
+{
+protected:
+    // 44100 Hz, attack 20 ms, decay 100 ms, sustain 0.9, release 180 ms (the
+    // product's defaults), in the model under test, with a velocity gain.
+    void SetUp() override
+    {
+        env.Setup(44100.0, 20.0, 100.0, 0.9, 180.0);
+        ApplyModel(env, GetParam());
+        env.gain = 0.75;
+    }
+
+    AdsrEnvelope env;
+};
+
+TEST_P(AdsrModelTest, SegmentValuesFollowTheFormulas)
+{
+    struct Case
+    {
+        double attackMs, decayMs, sustain, releaseMs;
+    };
+    const Case cases[] = {
+        {20.0, 100.0, 0.9, 180.0},
+        {0.1, 15.0, 0.0, 30.0},
+        {1000.0, 0.1, 1.0, 0.1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.attackMs << "/" << c.decayMs << "/" << c.sustain
+                                          << "/" << c.releaseMs);
+        env.SetAttackMs(c.attackMs);
+        env.SetDecayMs(c.decayMs);
+        env.SetSustain(c.sustain);
+        env.SetReleaseMs(c.releaseMs);
+
+        const double ra = env.attackRatio, rd = env.decayRatio, rr = env.releaseRatio;
+        EXPECT_DOUBLE_EQ(ExpectedCoef(ra, env.attackSamples), env.attackCoef);
+        EXPECT_DOUBLE_EQ((1.0 + ra) * (1.0 - env.attackCoef), env.attackBase);
+        EXPECT_DOUBLE_EQ(1.0 / env.attackSamples, env.attackStep);
+        EXPECT_DOUBLE_EQ(ExpectedCoef(rd, env.decaySamples), env.decayCoef);
+        EXPECT_DOUBLE_EQ((c.sustain - rd) * (1.0 - env.decayCoef), env.decayBase);
+        EXPECT_DOUBLE_EQ(-1.0 / env.decaySamples, env.decayStep);
+        EXPECT_DOUBLE_EQ(ExpectedCoef(rr, env.releaseSamples), env.releaseCoef);
+        EXPECT_DOUBLE_EQ((env.releaseCoef - 1.0) * rr, env.releaseBase);
+        EXPECT_DOUBLE_EQ(-1.0 / env.releaseSamples, env.releaseStep);
+    }
+}
+
+// A full-scale swing takes the segment's number of samples, or one more
+// through rounding; each sample is one step of the segment's recurrence; the
+// sample on which the stage ends returns the clamped value; the transition
+// takes effect from the next call only.
+TEST_P(AdsrModelTest, FullScaleSegmentsTakeTheirSampleCountAndEndClamped)
+{
+    const double timesMs[] = {20.0, 0.1, 1.0, 10.0, 100.0};
+    const bool linear = IsLinear(GetParam());
+    for (const double ms : timesMs)
+    {
+        SCOPED_TRACE(::testing::Message() << ms << " ms");
+        env.SetAttackMs(ms);
+        env.SetDecayMs(ms);
+        env.SetSustain(0.0);  // the decay swings 1 -> 0
+        env.SetReleaseMs(ms);
+
+        struct Segment
+        {
+            const char* name;
+            EnvelopeStage stage;
+            double startLevel;
+            std::int32_t samples;
+            double coef, base, step;
+            double endLevel;
+            EnvelopeStage next;
+        };
+        const Segment segments[] = {
+            {"attack", EnvelopeStage::Attack, 0.0, env.attackSamples, env.attackCoef,
+             env.attackBase, env.attackStep, 1.0, EnvelopeStage::Decay},
+            {"decay", EnvelopeStage::Decay, 1.0, env.decaySamples, env.decayCoef,
+             env.decayBase, env.decayStep, 0.0, EnvelopeStage::Sustain},
+            {"release", EnvelopeStage::Release, 1.0, env.releaseSamples, env.releaseCoef,
+             env.releaseBase, env.releaseStep, 0.0, EnvelopeStage::Idle},
+        };
+        for (const Segment& s : segments)
+        {
+            SCOPED_TRACE(s.name);
+            ASSERT_GT(s.samples, 0);
+            env.stage = s.stage;
+            env.level = s.startLevel;
+            const bool rising = s.stage == EnvelopeStage::Attack;
+            int n = 0;
+            while (env.stage == s.stage && n <= s.samples + 1)
+            {
+                const double before = env.level;
+                const double unclamped = linear ? before + s.step : s.coef * before + s.base;
+                const double out = env.NextLevel();
+                ++n;
+                if (env.stage == s.stage)
+                {
+                    EXPECT_DOUBLE_EQ(unclamped, env.level) << "sample " << n;
+                    EXPECT_TRUE(rising ? env.level > before && env.level < 1.0
+                                       : env.level < before && env.level > 0.0)
+                        << "sample " << n;
+                }
+                else
+                {
+                    EXPECT_TRUE(rising ? unclamped >= 1.0 : unclamped <= 0.0);
+                    EXPECT_EQ(s.endLevel, env.level);  // clamped exactly
+                    EXPECT_EQ(env.gain * s.endLevel, out);
+                }
+                EXPECT_EQ(env.gain * env.level, out);
+            }
+            EXPECT_EQ(s.next, env.stage);
+            EXPECT_GE(n, s.samples);
+            EXPECT_LE(n, s.samples + 1);
+        }
+    }
+}
+
+// At 44100 Hz the 20 ms attack from 0 reaches 1.0 on sample 882
+// or 883, depending on rounding.
+TEST_P(AdsrModelTest, TwentyMsAttackReachesOneOnSample882Or883)
+{
+    ASSERT_EQ(882, env.attackSamples);
+    env.GateOn();
+    const StageRun run = RunStage(env, 2000);
+    EXPECT_GE(run.samples, 882);
+    EXPECT_LE(run.samples, 883);
+    EXPECT_EQ(1.0, env.level);
+    EXPECT_EQ(env.gain * 1.0, run.lastOutput);
+    EXPECT_EQ(EnvelopeStage::Decay, env.stage);
+}
+
+TEST_P(AdsrModelTest, ZeroLengthSegmentsEndOnTheirFirstSample)
+{
+    // The set-up values of a zero-length segment: coefficient 0, step +-1,
+    // so the exponential lands on the target beyond the end.
+    env.SetAttackMs(0.0);
+    env.SetDecayMs(0.0);
+    env.SetReleaseMs(0.0);
+    EXPECT_EQ(0, env.attackSamples);
+    EXPECT_EQ(0.0, env.attackCoef);
+    EXPECT_EQ(1.0, env.attackStep);
+    EXPECT_DOUBLE_EQ(1.0 + env.attackRatio, env.attackBase);
+    EXPECT_EQ(0.0, env.decayCoef);
+    EXPECT_EQ(-1.0, env.decayStep);
+    EXPECT_DOUBLE_EQ(env.sustain - env.decayRatio, env.decayBase);
+    EXPECT_EQ(0.0, env.releaseCoef);
+    EXPECT_EQ(-1.0, env.releaseStep);
+    EXPECT_DOUBLE_EQ(-env.releaseRatio, env.releaseBase);
+
+    struct Case
+    {
+        const char* name;
+        double attackMs, decayMs, releaseMs;
+        EnvelopeStage startStage;  // Attack means "by GateOn"
+        double startLevel;
+        EnvelopeStage stageBeforeFirstSample;
+        double levelBeforeFirstSample;
+        double firstLevel;  // level after the first NextLevel
+        EnvelopeStage stageAfterFirstSample;
+    };
+    const double s = env.sustain;
+    const Case cases[] = {
+        {"attack 0, decay 0: GateOn goes straight to Sustain", 0.0, 0.0, 180.0,
+         EnvelopeStage::Attack, 0.3, EnvelopeStage::Sustain, 1.0, s, EnvelopeStage::Sustain},
+        {"attack 0, decay > 0: first sample 1.0, then the decay", 0.0, 100.0, 180.0,
+         EnvelopeStage::Attack, 0.3, EnvelopeStage::Attack, 1.0, 1.0, EnvelopeStage::Decay},
+        {"decay 0 drops to the sustain level", 20.0, 0.0, 180.0, EnvelopeStage::Decay, 1.0,
+         EnvelopeStage::Decay, 1.0, s, EnvelopeStage::Sustain},
+        {"release 0 returns to 0", 20.0, 100.0, 0.0, EnvelopeStage::Release, s,
+         EnvelopeStage::Release, s, 0.0, EnvelopeStage::Idle},
+        {"release 0 from full level", 20.0, 100.0, 0.0, EnvelopeStage::Release, 1.0,
+         EnvelopeStage::Release, 1.0, 0.0, EnvelopeStage::Idle},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        env.SetAttackMs(c.attackMs);
+        env.SetDecayMs(c.decayMs);
+        env.SetReleaseMs(c.releaseMs);
+        env.level = c.startLevel;
+        env.stage = EnvelopeStage::Release;
+        if (c.startStage == EnvelopeStage::Attack)
+            env.GateOn();
+        else
+            env.stage = c.startStage;
+        EXPECT_EQ(c.stageBeforeFirstSample, env.stage);
+        EXPECT_EQ(c.levelBeforeFirstSample, env.level);
+
+        EXPECT_EQ(env.gain * c.firstLevel, env.NextLevel());
+        EXPECT_EQ(c.firstLevel, env.level);
+        EXPECT_EQ(c.stageAfterFirstSample, env.stage);
+
+        if (c.stageAfterFirstSample == EnvelopeStage::Decay)
+        {
+            // The second sample starts the (non-zero) decay.
+            const double second = env.NextLevel();
+            EXPECT_LT(second, env.gain * 1.0);
+            EXPECT_GT(second, env.gain * s);
+            EXPECT_EQ(EnvelopeStage::Decay, env.stage);
+        }
+    }
+}
+
+TEST_P(AdsrModelTest, SustainOneEndsTheDecayOnItsFirstSample)
+{
+    env.SetSustain(1.0);
+    env.GateOn();
+    RunStage(env, 2000);
+    ASSERT_EQ(EnvelopeStage::Decay, env.stage);
+    ASSERT_EQ(1.0, env.level);
+    EXPECT_EQ(env.gain * 1.0, env.NextLevel());
+    EXPECT_EQ(EnvelopeStage::Sustain, env.stage);
+    EXPECT_EQ(1.0, env.level);
+    EXPECT_EQ(env.gain * 1.0, env.NextLevel());
+}
+
+TEST_P(AdsrModelTest, ReleaseFromASustainOfZeroEndsOnItsFirstSample)
+{
+    env.SetSustain(0.0);
+    env.GateOn();
+    RunStage(env, 2000);  // attack
+    RunStage(env, 10000);  // decay
+    ASSERT_EQ(EnvelopeStage::Sustain, env.stage);
+    EXPECT_EQ(0.0, env.NextLevel());
+    env.stage = EnvelopeStage::Release;
+    EXPECT_EQ(0.0, env.NextLevel());
+    EXPECT_EQ(EnvelopeStage::Idle, env.stage);
+    EXPECT_EQ(0.0, env.level);
+}
+
+TEST_P(AdsrModelTest, GateOnDuringAReleaseRisesFromTheReleaseLevel)
+{
+    env.GateOn();
+    RunStage(env, 2000);   // attack
+    RunStage(env, 10000);  // decay
+    ASSERT_EQ(EnvelopeStage::Sustain, env.stage);
+    env.stage = EnvelopeStage::Release;  // note-off: keeps the level
+    for (int i = 0; i < 1000; ++i)
+        env.NextLevel();
+    ASSERT_EQ(EnvelopeStage::Release, env.stage);
+    const double releaseLevel = env.level;
+    ASSERT_GT(releaseLevel, 0.0);
+    ASSERT_LT(releaseLevel, env.sustain);
+    const double gain = env.gain;
+
+    env.GateOn();
+    EXPECT_EQ(EnvelopeStage::Attack, env.stage);
+    EXPECT_EQ(releaseLevel, env.level);
+    EXPECT_EQ(gain, env.gain);
+
+    const double expected = IsLinear(GetParam())
+                                ? releaseLevel + env.attackStep
+                                : env.attackCoef * releaseLevel + env.attackBase;
+    EXPECT_DOUBLE_EQ(gain * expected, env.NextLevel());
+    EXPECT_GT(env.level, releaseLevel);
+    // Starting part-way up, the attack ends sooner than a full swing.
+    const StageRun run = RunStage(env, 2000);
+    EXPECT_LT(run.samples, env.attackSamples);
+    EXPECT_EQ(EnvelopeStage::Decay, env.stage);
+    EXPECT_EQ(1.0, env.level);
+
+    // With a zero-length attack, GateOn during a release jumps to 1.0.
+    env.stage = EnvelopeStage::Release;
+    env.level = releaseLevel;
+    env.SetAttackMs(0.0);
+    env.GateOn();
+    EXPECT_EQ(EnvelopeStage::Attack, env.stage);
+    EXPECT_EQ(1.0, env.level);
+}
+
+// After Recalculate with a new sample rate a running attack
+// continues from its current level with the new coefficient.
+TEST_P(AdsrModelTest, RecalculateWithANewSampleRateMidAttack)
+{
+    env.GateOn();
+    for (int i = 0; i < 300; ++i)
+        env.NextLevel();
+    ASSERT_EQ(EnvelopeStage::Attack, env.stage);
+    const double levelBefore = env.level;
+    const double gain = env.gain;
+    const double oldCoef = env.attackCoef;
+
+    env.sampleRate = 96000.0;
+    env.Recalculate();
+
+    EXPECT_EQ(EnvelopeStage::Attack, env.stage);
+    EXPECT_EQ(levelBefore, env.level);
+    EXPECT_EQ(gain, env.gain);
+    EXPECT_EQ(1920, env.attackSamples);    // 96 x 20
+    EXPECT_EQ(9600, env.decaySamples);     // 96 x 100
+    EXPECT_EQ(17280, env.releaseSamples);  // 96 x 180
+    EXPECT_DOUBLE_EQ(1.0 / 96.0, env.fastReleaseStep);
+    EXPECT_DOUBLE_EQ(ExpectedCoef(env.attackRatio, 1920), env.attackCoef);
+    EXPECT_NE(oldCoef, env.attackCoef);
+
+    const bool linear = IsLinear(GetParam());
+    const double expected = linear ? levelBefore + 1.0 / 1920.0
+                                   : env.attackCoef * levelBefore + env.attackBase;
+    EXPECT_DOUBLE_EQ(gain * expected, env.NextLevel());
+
+    // The rest of the attack runs at the new rate: from level L it needs
+    // (1 - L) x 1920 linear steps, or log((1 + r - 1) / (1 + r - L)) / log(coef).
+    const double r = env.attackRatio;
+    const double remaining =
+        linear ? (1.0 - env.level) * 1920.0
+               : std::log(r / (1.0 + r - env.level)) / std::log(env.attackCoef);
+    const StageRun run = RunStage(env, 5000);
+    EXPECT_NEAR(remaining, run.samples, 2.0);  // rounding up, plus one
+    EXPECT_EQ(EnvelopeStage::Decay, env.stage);
+}
+
+TEST_P(AdsrModelTest, SettersAndRecalculateNeverChangeStageLevelOrGain)
+{
+    const EnvelopeStage stages[] = {EnvelopeStage::Idle,    EnvelopeStage::Attack,
+                                    EnvelopeStage::Decay,   EnvelopeStage::Sustain,
+                                    EnvelopeStage::Release, EnvelopeStage::FastRelease};
+    for (const EnvelopeStage stage : stages)
+    {
+        SCOPED_TRACE(static_cast<int>(stage));
+        env.stage = stage;
+        env.level = 0.625;
+        env.gain = 0.5;
+        env.SetAttackMs(0.0);
+        env.SetDecayMs(3.0);
+        env.SetSustain(0.25);
+        env.SetReleaseMs(0.0);
+        env.sampleRate = 48000.0;
+        env.Recalculate();
+        EXPECT_EQ(stage, env.stage);
+        EXPECT_EQ(0.625, env.level);
+        EXPECT_EQ(0.5, env.gain);
+    }
+}
+
+TEST_P(AdsrModelTest, SustainChangeTakesEffectOnTheNextSample)
+{
+    env.GateOn();
+    RunStage(env, 2000);
+    RunStage(env, 10000);
+    ASSERT_EQ(EnvelopeStage::Sustain, env.stage);
+    EXPECT_EQ(env.gain * 0.9, env.NextLevel());
+    const double oldBase = env.decayBase;
+    env.SetSustain(0.4);
+    EXPECT_EQ(0.9, env.level);  // unchanged until the next sample
+    EXPECT_DOUBLE_EQ((0.4 - env.decayRatio) * (1.0 - env.decayCoef), env.decayBase);
+    EXPECT_NE(oldBase, env.decayBase);
+    EXPECT_EQ(env.gain * 0.4, env.NextLevel());
+    EXPECT_EQ(EnvelopeStage::Sustain, env.stage);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModels, AdsrModelTest,
+                         ::testing::Values(Model::Analog1, Model::Analog2, Model::Digital),
+                         ModelName);
+
+// ---------------------------------------------------------------------------
+// Transitions: >= and <=, not strict comparisons
+// ---------------------------------------------------------------------------
+
+// Each case lands exactly on the threshold; a strict comparison would keep the
+// stage for one more sample.
+TEST(AdsrEnvelopeTransitions, ThresholdReachedExactlyEndsTheStage)
+{
+    struct Case
+    {
+        const char* name;
+        void (*prepare)(AdsrEnvelope&);
+        int samples;  // the sample on which the stage ends
+        double endLevel;
+        EnvelopeStage next;
+    };
+    const Case cases[] = {
+        {"linear attack 0.25 per sample reaches 1.0",
+         [](AdsrEnvelope& e) {
+             e.Setup(44100.0, 0.1, 100.0, 0.5, 100.0);  // 4 samples, step 1/4
+             e.attackLinear = true;
+             e.GateOn();
+         },
+         4, 1.0, EnvelopeStage::Decay},
+        {"exponential attack lands on 1.0",
+         [](AdsrEnvelope& e) {
+             e.Setup(44100.0, 20.0, 100.0, 0.5, 100.0);
+             e.GateOn();
+             e.level = 0.25;
+             e.attackCoef = 0.5;  // 0.25 -> 0.75 -> 1.0, all exact
+             e.attackBase = 0.625;
+         },
+         2, 1.0, EnvelopeStage::Decay},
+        {"linear decay 0.25 per sample reaches the sustain level",
+         [](AdsrEnvelope& e) {
+             e.Setup(44100.0, 20.0, 0.1, 0.5, 100.0);
+             e.decayReleaseLinear = true;
+             e.stage = EnvelopeStage::Decay;
+             e.level = 1.0;  // 0.75, 0.5
+         },
+         2, 0.5, EnvelopeStage::Sustain},
+        {"exponential decay lands on the sustain level",
+         [](AdsrEnvelope& e) {
+             e.Setup(44100.0, 20.0, 100.0, 0.5, 100.0);
+             e.stage = EnvelopeStage::Decay;
+             e.level = 1.0;
+             e.decayCoef = 0.5;  // 1.0 -> 0.5
+             e.decayBase = 0.0;
+         },
+         1, 0.5, EnvelopeStage::Sustain},
+        {"linear release 0.25 per sample reaches 0",
+         [](AdsrEnvelope& e) {
+             e.Setup(44100.0, 20.0, 100.0, 0.5, 0.1);
+             e.decayReleaseLinear = true;
+             e.stage = EnvelopeStage::Release;
+             e.level = 0.5;  // 0.25, 0
+         },
+         2, 0.0, EnvelopeStage::Idle},
+        {"exponential release lands on 0",
+         [](AdsrEnvelope& e) {
+             e.Setup(44100.0, 20.0, 100.0, 0.5, 100.0);
+             e.stage = EnvelopeStage::Release;
+             e.level = 0.5;
+             e.releaseCoef = 0.5;  // 0.5 -> 0.0
+             e.releaseBase = -0.25;
+         },
+         1, 0.0, EnvelopeStage::Idle},
+        {"fast release of 0.25 per sample (4000 Hz) reaches 0",
+         [](AdsrEnvelope& e) {
+             e.Setup(4000.0, 20.0, 100.0, 0.5, 100.0);
+             e.stage = EnvelopeStage::FastRelease;
+             e.level = 0.5;  // 0.25, 0
+         },
+         2, 0.0, EnvelopeStage::Idle},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AdsrEnvelope env;
+        c.prepare(env);
+        env.gain = 0.5;
+        const EnvelopeStage stage = env.stage;
+        for (int i = 1; i < c.samples; ++i)
+        {
+            env.NextLevel();
+            ASSERT_EQ(stage, env.stage) << "ended early, on sample " << i;
+        }
+        EXPECT_EQ(0.5 * c.endLevel, env.NextLevel());
+        EXPECT_EQ(c.endLevel, env.level);
+        EXPECT_EQ(c.next, env.stage);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Single-stage behaviour
+// ---------------------------------------------------------------------------
+
+TEST(AdsrEnvelopeStages, IdleAndSustainHoldTheirLevel)
+{
+    AdsrEnvelope env;
+    env.Setup(44100.0, 20.0, 100.0, 0.9, 180.0);
+    env.gain = 0.5;
+    env.level = 0.7;  // a level left over while Idle is dropped to 0
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(0.0, env.NextLevel());
+        EXPECT_EQ(EnvelopeStage::Idle, env.stage);
+    }
+    env.stage = EnvelopeStage::Sustain;
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(0.5 * 0.9, env.NextLevel());
+        EXPECT_EQ(EnvelopeStage::Sustain, env.stage);
+    }
+}
+
+TEST(AdsrEnvelopeStages, FastReleaseFromOneTakes45SamplesAt44100)
+{
+    AdsrEnvelope env;
+    env.Setup(44100.0, 20.0, 100.0, 0.9, 180.0);
+    EXPECT_DOUBLE_EQ(1.0 / 44.1, env.fastReleaseStep);
+    env.level = 1.0;
+    env.stage = EnvelopeStage::FastRelease;
+    for (int i = 1; i <= 44; ++i)
+    {
+        EXPECT_GT(env.NextLevel(), 0.0) << "sample " << i;
+        ASSERT_EQ(EnvelopeStage::FastRelease, env.stage);
+        EXPECT_NEAR(1.0 - i / 44.1, env.level, 1e-12);
+    }
+    EXPECT_EQ(0.0, env.NextLevel());  // sample 45
+    EXPECT_EQ(EnvelopeStage::Idle, env.stage);
+    EXPECT_EQ(0.0, env.level);
+}
+
+TEST(AdsrEnvelopeStages, FastReleaseKeepsTheLevelItStartsFrom)
+{
+    AdsrEnvelope env;
+    env.Setup(44100.0, 20.0, 100.0, 0.9, 180.0);
+    env.GateOn();
+    for (int i = 0; i < 100; ++i)
+        env.NextLevel();
+    const double level = env.level;
+    env.stage = EnvelopeStage::FastRelease;  // the "reset" switch
+    EXPECT_EQ(level, env.level);
+    EXPECT_DOUBLE_EQ(level - 1.0 / 44.1, env.NextLevel());
+}
+
+TEST(AdsrEnvelopeStages, LinearReleaseFromHalfWithHundredSamplesTakes50)
+{
+    AdsrEnvelope env;
+    env.Setup(44100.0, 20.0, 100.0, 0.9, 2.27);  // 44.1 x 2.27 = 100.107 -> 100
+    ASSERT_EQ(100, env.releaseSamples);
+    env.decayReleaseLinear = true;
+    env.level = 0.5;
+    env.stage = EnvelopeStage::Release;
+    const StageRun run = RunStage(env, 1000);
+    EXPECT_EQ(50, run.samples);
+    EXPECT_EQ(0.0, run.lastOutput);
+    EXPECT_EQ(EnvelopeStage::Idle, env.stage);
+}
+
+TEST(AdsrEnvelopeStages, LinearFlagAppliesFromTheNextSampleWithoutRecalculate)
+{
+    AdsrEnvelope env;
+    env.Setup(44100.0, 20.0, 100.0, 0.9, 180.0);
+    env.GateOn();
+    for (int i = 0; i < 100; ++i)
+        env.NextLevel();
+    const double level = env.level;
+    env.attackLinear = true;  // "[digital]": no Recalculate
+    EXPECT_DOUBLE_EQ(level + 1.0 / 882.0, env.NextLevel());
+    env.attackLinear = false;
+    const double level2 = env.level;
+    EXPECT_DOUBLE_EQ(env.attackCoef * level2 + env.attackBase, env.NextLevel());
+}
+
+TEST(AdsrEnvelopeStages, OutputIsGainTimesLevelAndGateOnKeepsTheGain)
+{
+    AdsrEnvelope env;
+    env.Setup(44100.0, 20.0, 100.0, 0.9, 180.0);
+    env.gain = 0.25;
+    env.GateOn();
+    EXPECT_EQ(0.25, env.gain);
+    for (int i = 0; i < 2000; ++i)
+    {
+        const double out = env.NextLevel();
+        ASSERT_EQ(0.25 * env.level, out);
+    }
+    EXPECT_EQ(EnvelopeStage::Decay, env.stage);
+}
+
+} // namespace
