@@ -104,17 +104,17 @@ void IEffectBase::MakeLines(int32_t inputs, int32_t outputs)
 {
     if (!SizePointerArray(inputPointers, inputs)) inputs = 0;
     if (!SizePointerArray(outputPointers, outputs)) outputs = 0;
+    // A line that cannot be stored is dropped; each stored line takes the entry of its own
+    // position, the one that ProcessAudioBlock hands on for that channel.
     for (int32_t i = 0; i < inputs; ++i)
     {
         IInputLine* line = new (std::nothrow) IInputLine;
-        if (line != nullptr) line->slot = &InputPointers()[i];
-        AddOwned(inputLines, line);
+        if (AddOwned(inputLines, line)) line->slot = &InputPointers()[inputLines.Count() - 1];
     }
     for (int32_t i = 0; i < outputs; ++i)
     {
         IOutputLine* line = new (std::nothrow) IOutputLine;
-        if (line != nullptr) line->slot = &OutputPointers()[i];
-        AddOwned(outputLines, line);
+        if (AddOwned(outputLines, line)) line->slot = &OutputPointers()[outputLines.Count() - 1];
     }
 }
 

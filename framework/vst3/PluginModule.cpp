@@ -1,0 +1,122 @@
+#include "framework/vst3/PluginModule.h"
+
+#include "framework/core/PluginLock.h"
+#include "public.sdk/source/main/pluginfactory.h"
+
+#include <cstring>
+#include <new>
+
+using namespace Steinberg;
+
+// Recorded by the module entry when the operating system loaded the module.
+extern void* moduleHandle;
+
+void* ModuleInstanceHandle = nullptr;
+
+namespace {
+
+// Copies text into a zero-filled field of n bytes.
+void Fill(char8* field, size_t n, const char* text)
+{
+    std::memset(field, 0, n);
+    for (size_t i = 0; text != nullptr && i + 1 < n && text[i] != '\0'; ++i) field[i] = text[i];
+}
+
+template <size_t N>
+void Fill(char8 (&field)[N], const char* text)
+{
+    Fill(field, N, text);
+}
+
+const PFactoryInfo& FactoryInformation()
+{
+    static const PFactoryInfo info = [] {
+        PFactoryInfo built;
+        std::memset(static_cast<void*>(&built), 0, sizeof built);
+        Fill(built.vendor, kPluginClass.vendor);
+        Fill(built.url, kPluginClass.url);
+        Fill(built.email, kPluginClass.email);
+        built.flags = PFactoryInfo::kUnicode;
+        return built;
+    }();
+    return info;
+}
+
+const PClassInfo2& ClassInformation()
+{
+    static const PClassInfo2 info = [] {
+        PClassInfo2 built;
+        std::memset(static_cast<void*>(&built), 0, sizeof built);
+        std::memcpy(built.cid, kPluginClass.classId, sizeof(TUID));
+        built.cardinality = PClassInfo::kManyInstances;
+        Fill(built.category, kPluginClass.category);
+        Fill(built.name, kPluginClass.name);
+        built.classFlags = kPluginClass.classFlags;
+        Fill(built.subCategories, kPluginClass.subCategories);
+        Fill(built.vendor, "");
+        Fill(built.version, kPluginClass.version);
+        Fill(built.sdkVersion, kPluginClass.sdkVersion);
+        return built;
+    }();
+    return info;
+}
+
+// Created on first use, safely against concurrent first calls; deleted at module unload.
+PluginLock& CreationLock()
+{
+    static PluginLock lock;
+    return lock;
+}
+
+}  // namespace
+
+QUORVITAN_EXPORT bool InitDll()
+{
+    ModuleInstanceHandle = moduleHandle;
+    return true;
+}
+
+QUORVITAN_EXPORT bool ExitDll()
+{
+    return true;
+}
+
+QUORVITAN_EXPORT IPluginFactory* GetPluginFactory()
+{
+    if (gPluginFactory != nullptr)
+    {
+        gPluginFactory->addRef();
+        return gPluginFactory;
+    }
+    try
+    {
+        auto* factory = new CPluginFactory(FactoryInformation());
+        gPluginFactory = factory;
+        factory->registerClass(&ClassInformation(), FactoryCreate, nullptr);
+        return factory;
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+
+FUnknown* FactoryCreate(void*)
+{
+    IEffectBase* plugin = CreatePlugInstance();
+    if (plugin == nullptr) return nullptr;
+    return static_cast<Vst::IAudioProcessor*>(static_cast<IEffectVST3*>(plugin));
+}
+
+IEffectBase* CreatePlugInstance()
+{
+    ILockGuard guard(&CreationLock());
+    try
+    {
+        return ConstructPlugin();
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}

@@ -1,0 +1,307 @@
+#include "product/Quorvitan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const kModelCaptions[] = {"[analog 1]", "[analog 2]", "[digital]"};
+// The lowest "bottom level", which stands for silence.
+constexpr double kBottomLevelSilence = -60.0;
+
+}  // namespace
+
+IEffectConfig Quorvitan::Configuration()
+{
+    IEffectConfig config;
+    config.paramCount = kParamCount;
+    config.presetCount = 1;
+    config.channels = "2-2";
+    return config;
+}
+
+Quorvitan::Quorvitan() : IEffectVST3(Configuration())
+{
+    // Provisional times; the parameters' defaults follow below, once the records exist.
+    envelope.Setup(sampleRate, 10.0, 15.0, 0.95, 30.0);
+    DefineParameters();
+
+    envelope.SetAttackMs(20.0);
+    envelope.SetDecayMs(100.0);
+    envelope.SetSustain(0.9);
+    envelope.SetReleaseMs(180.0);
+    downSampler.Configure(sampleRate, kHistoryColumnsPerSecond);
+}
+
+Quorvitan::~Quorvitan() = default;
+
+void Quorvitan::DefineParameters()
+{
+    Record(kAttackTime).InitAsNumber("attack time", 20.0, 0.0, 1000.0, 0.1, "ms", 2.5);
+    Record(kDecayTime).InitAsNumber("decay time", 100.0, 0.0, 1000.0, 0.1, "ms", 2.5);
+    Record(kSustainLevel).InitAsNumber("sustain level", 90.0, 0.0, 100.0, 0.1, "%", 1.0);
+    Record(kReleaseTime).InitAsNumber("release time", 180.0, 0.0, 1000.0, 0.1, "ms", 2.5);
+    Record(kBottomLevel).InitAsNumber("bottom level", -60.0, -60.0, -0.1, 0.1, "dB", 1.0);
+
+    const struct
+    {
+        EnvelopeParam index;
+        const char* name;
+    } switches[] = {
+        {kVelocity, "velocity"},
+        {kInverse, "inverse"},
+        {kAftertouch, "aftertouch"},
+        {kTrigger, "trigger"},
+        {kReset, "reset"},
+        {kAttackTimeX10, "attack time x 10"},
+        {kDecayTimeX10, "decay time x 10"},
+        {kReleaseTimeX10, "release time x 10"},
+    };
+    for (const auto& entry : switches) Record(entry.index).InitAsSwitch(entry.name);
+
+    const struct
+    {
+        EnvelopeParam index;
+        const char* name;
+        double defaultModel;
+    } lists[] = {
+        {kAttackShape, "attack shape", kAnalog2},
+        {kReleaseShape, "release shape", kAnalog1},
+    };
+    for (const auto& entry : lists)
+    {
+        IParamRecord& record = Record(entry.index);
+        record.type = kParamList;
+        record.InitAsNumber(entry.name, entry.defaultModel, 0.0, 2.0, 1.0, "", 1.0);
+        for (int model = kAnalog1; model <= kDigital; ++model) record.AddCaption(model, kModelCaptions[model], 0.0);
+    }
+
+    Record(kBottomLevel).AddMarkedValue(kBottomLevelSilence, "-Inf ");
+    Record(kSustainLevel).AddMarkedValue(0.0, "0");
+    Record(kSustainLevel).AddMarkedValue(100.0, "100");
+    Record(kAttackTime).AddMarkedValue(0.0, "0.0");
+    Record(kDecayTime).AddMarkedValue(0.0, "0.0");
+    Record(kReleaseTime).AddMarkedValue(0.0, "0.0");
+
+    Record(kAttackTime).displayPrecision = 0;
+    Record(kDecayTime).displayPrecision = 0;
+    Record(kReleaseTime).displayPrecision = 0;
+}
+
+// --- Block processing ---
+
+bool Quorvitan::HandleMidiMessage(ITimedMidiMessage* message)
+{
+    if (message == nullptr) return false;
+    // While bypassed no block renders the queue: the message acts at once, so that held notes
+    // stay counted right and nothing piles up in the queue.
+    if (bypassed)
+        DispatchMidiMessage(*message);
+    else
+        midiQueue.Add(*message);
+    return true;
+}
+
+void Quorvitan::ProcessAudioBlock(double* const* inputs, double* const* outputs, int frames)
+{
+    const double g = bottomGain;
+    for (int i = 0; i < frames; ++i)
+    {
+        while (midiQueue.front != midiQueue.end && midiQueue.buffer[midiQueue.front].offset <= i)
+            DispatchMidiMessage(midiQueue.buffer[midiQueue.front++]);
+
+        double e = envelope.NextLevel();
+        if (aftertouchOn && (envelope.stage == EnvelopeStage::Decay || envelope.stage == EnvelopeStage::Sustain))
+            e += (channelPressure / 127.0) * (1.0 - e);
+
+        double peak = 0.0;
+        downSampler.Push(e, peak);
+
+        const double factor = inverseOn ? 1.0 + (g - 1.0) * e : 1.0 + (g - 1.0) * (1.0 - e);
+        // Read both inputs before writing: in place, input and output are one buffer.
+        const double left = inputs[0][i];
+        const double right = inputs[1][i];
+        outputs[0][i] = factor * left;
+        outputs[1][i] = factor * right;
+    }
+
+    midiQueue.Compact();
+    for (int32_t k = midiQueue.front; k < midiQueue.end; ++k) midiQueue.buffer[k].offset -= frames;
+}
+
+void Quorvitan::DispatchMidiMessage(const ITimedMidiMessage& message)
+{
+    const int kind = message.status >> 4;
+    const bool noteOn = kind == 0x9 && message.data2 > 0;
+    const bool noteOff = kind == 0x8 || (kind == 0x9 && message.data2 == 0);
+    if (noteOn)
+    {
+        ++heldNoteCount;
+        if (!triggerOn && heldNoteCount == 1)
+        {
+            envelope.gain = velocityOn ? std::min(1.0, std::max(0.0, message.data2 / 127.0)) : 1.0;
+            envelope.GateOn();
+        }
+    }
+    else if (noteOff)
+    {
+        // The count never goes below 0, also while "trigger" holds the envelope open.
+        heldNoteCount = heldNoteCount > 0 ? heldNoteCount - 1 : 0;
+        if (!triggerOn && heldNoteCount == 0 && envelope.stage != EnvelopeStage::Idle &&
+            envelope.stage != EnvelopeStage::FastRelease)
+            envelope.stage = EnvelopeStage::Release;
+    }
+    else if (kind == 0xD)
+    {
+        channelPressure = message.data1;
+    }
+}
+
+void Quorvitan::ResetProcessing()
+{
+    ILockGuard guard(&pluginLock);
+    envelope.sampleRate = sampleRate;
+    envelope.Recalculate();
+    downSampler.Configure(sampleRate, kHistoryColumnsPerSecond);
+    midiQueue.front = 0;
+    midiQueue.end = 0;
+    midiQueue.Resize(blockLength);
+    channelPressure = 0;
+    heldNoteCount = 0;
+}
+
+// --- Parameter changes ---
+
+const Quorvitan::TimeSegment Quorvitan::kTimeSegments[3] = {
+    {kAttackTime, kAttackTimeX10, &Quorvitan::attackTimeMultiplier, &AdsrEnvelope::SetAttackMs},
+    {kDecayTime, kDecayTimeX10, &Quorvitan::decayTimeMultiplier, &AdsrEnvelope::SetDecayMs},
+    {kReleaseTime, kReleaseTimeX10, &Quorvitan::releaseTimeMultiplier, &AdsrEnvelope::SetReleaseMs},
+};
+
+const Quorvitan::TimeSegment& Quorvitan::SegmentOfTime(EnvelopeParam time)
+{
+    return kTimeSegments[time == kAttackTime ? 0 : (time == kDecayTime ? 1 : 2)];
+}
+
+const Quorvitan::TimeSegment& Quorvitan::SegmentOfMultiplier(EnvelopeParam multiplierSwitch)
+{
+    return kTimeSegments[multiplierSwitch == kAttackTimeX10 ? 0 : (multiplierSwitch == kDecayTimeX10 ? 1 : 2)];
+}
+
+void Quorvitan::ApplyTime(const TimeSegment& segment, bool updatePrecision)
+{
+    // The multiplier enters only the envelope: the precision follows the time as set and shown.
+    const double t = Snapped(segment.time);
+    (envelope.*segment.set)(this->*segment.multiplier * t);
+    if (updatePrecision) Record(segment.time).displayPrecision = t <= 9.9 ? 1 : 0;
+}
+
+void Quorvitan::ParamChanged(int index)
+{
+    ILockGuard guard(&pluginLock);
+    if (index < 0 || index >= kParamCount) return;
+
+    switch (static_cast<EnvelopeParam>(index))
+    {
+    case kAttackTime:
+    case kDecayTime:
+    case kReleaseTime:
+        ApplyTime(SegmentOfTime(static_cast<EnvelopeParam>(index)), true);
+        break;
+    case kSustainLevel:
+        envelope.SetSustain(Snapped(kSustainLevel) * 0.01);
+        break;
+    case kVelocity:
+        velocityOn = SwitchOn(kVelocity);
+        break;
+    case kAttackShape:
+        ApplyAttackShape();
+        break;
+    case kReleaseShape:
+        ApplyReleaseShape();
+        break;
+    case kBottomLevel:
+    {
+        const double d = Snapped(kBottomLevel);
+        bottomGain = d == kBottomLevelSilence ? 0.0 : std::pow(10.0, d * 0.05);
+        break;
+    }
+    case kInverse:
+        inverseOn = SwitchOn(kInverse);
+        break;
+    case kAftertouch:
+        aftertouchOn = SwitchOn(kAftertouch);
+        break;
+    case kTrigger:
+        ApplyTrigger();
+        break;
+    case kReset:
+        if (SwitchOn(kReset))
+        {
+            envelope.stage = EnvelopeStage::FastRelease;
+            heldNoteCount = 0;
+        }
+        break;
+    case kAttackTimeX10:
+    case kDecayTimeX10:
+    case kReleaseTimeX10:
+    {
+        const TimeSegment& segment = SegmentOfMultiplier(static_cast<EnvelopeParam>(index));
+        this->*segment.multiplier = SwitchOn(segment.multiplierSwitch) ? 10 : 1;
+        ApplyTime(segment, false);
+        break;
+    }
+    case kParamCount:
+        break;
+    }
+}
+
+void Quorvitan::ApplyAttackShape()
+{
+    switch (Model(kAttackShape))
+    {
+    case kAnalog1:
+        envelope.attackRatio = AnalogOneAttackRatio;
+        envelope.Recalculate();
+        envelope.attackLinear = false;
+        break;
+    case kDigital:
+        envelope.attackLinear = true;
+        break;
+    default:
+        envelope.attackRatio = AnalogTwoAttackRatio;
+        envelope.Recalculate();
+        envelope.attackLinear = false;
+        break;
+    }
+}
+
+void Quorvitan::ApplyReleaseShape()
+{
+    switch (Model(kReleaseShape))
+    {
+    case kAnalog2:
+        envelope.decayRatio = envelope.releaseRatio = AnalogTwoReleaseRatio;
+        envelope.Recalculate();
+        envelope.decayReleaseLinear = false;
+        break;
+    case kDigital:
+        envelope.decayReleaseLinear = true;
+        break;
+    default:
+        envelope.decayRatio = envelope.releaseRatio = AnalogOneReleaseRatio;
+        envelope.Recalculate();
+        envelope.decayReleaseLinear = false;
+        break;
+    }
+}
+
+void Quorvitan::ApplyTrigger()
+{
+    triggerOn = SwitchOn(kTrigger);
+    if (heldNoteCount != 0) return;
+    if (triggerOn)
+        envelope.GateOn();
+    else
+        envelope.stage = EnvelopeStage::Release;
+}
