@@ -94,11 +94,18 @@ bool Quorvitan::HandleMidiMessage(ITimedMidiMessage* message)
 {
     if (message == nullptr) return false;
     // While bypassed no block renders the queue: the message acts at once, so that held notes
-    // stay counted right and nothing piles up in the queue.
+    // stay counted right and nothing piles up in the queue. What is still queued from before the
+    // bypass came earlier and acts first.
     if (bypassed)
+    {
+        while (midiQueue.front != midiQueue.end) DispatchMidiMessage(midiQueue.buffer[midiQueue.front++]);
+        midiQueue.Compact();
         DispatchMidiMessage(*message);
+    }
     else
+    {
         midiQueue.Add(*message);
+    }
     return true;
 }
 

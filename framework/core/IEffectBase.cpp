@@ -225,7 +225,7 @@ void IEffectBase::AttachEditor(ICanvas* newEditor)
         const IParamRecord* record = ParamRecordAt(i);
         newEditor->PushParamToControls(i, record->NormalisedOf(record->value), true);
     }
-    delete editor;
+    if (editor != newEditor) delete editor;
     editor = newEditor;
 }
 

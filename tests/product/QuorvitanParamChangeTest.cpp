@@ -84,9 +84,12 @@ TEST_F(QuorvitanParamChange, TimesTenSwitchMultipliesTheEnvelopeTime)
     for (const TimeParam& param : kTimeParams)
     {
         SCOPED_TRACE(Record(param.index).name);
-        SetPlain(param.index, 20.0);
+        SetPlain(param.index, 0.04);
         SetNormalised(param.multiplierSwitch, 1.0);
         EXPECT_EQ(plugin->*param.multiplier, 10);
+        EXPECT_DOUBLE_EQ(plugin->envelope.*param.ms, 0.0);  // the snapped 0, not 0.4
+
+        SetPlain(param.index, 20.0);
         EXPECT_DOUBLE_EQ(plugin->envelope.*param.ms, 200.0);
         EXPECT_DOUBLE_EQ(Record(param.index).value, 20.0);
         EXPECT_EQ(Record(param.index).displayPrecision, 0);
@@ -94,9 +97,6 @@ TEST_F(QuorvitanParamChange, TimesTenSwitchMultipliesTheEnvelopeTime)
         SetPlain(param.index, 5.0);
         EXPECT_DOUBLE_EQ(plugin->envelope.*param.ms, 50.0);
         EXPECT_EQ(Record(param.index).displayPrecision, 1);
-
-        SetPlain(param.index, 0.04);  // snapped: 0 ms, not 0.4
-        EXPECT_DOUBLE_EQ(plugin->envelope.*param.ms, 0.0);
 
         SetPlain(param.index, 30.0);
         SetNormalised(param.multiplierSwitch, 0.0);

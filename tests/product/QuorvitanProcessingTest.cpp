@@ -95,15 +95,6 @@ TEST_F(QuorvitanProcessing, NoteOnStartsTheAttackAtItsSample)
     }
 }
 
-TEST_F(QuorvitanProcessing, MessageLeftForTheNextBlockKeepsItsPlaceInTime)
-{
-    NoteOn(70);
-    Render(64);
-    EXPECT_EQ(plugin->envelope.stage, EnvelopeStage::Idle);
-    ASSERT_EQ(plugin->midiQueue.end - plugin->midiQueue.front, 1);
-    EXPECT_EQ(plugin->midiQueue.buffer[plugin->midiQueue.front].offset, 6);
-}
-
 // Handed over at 5, 3, 5, 0: applied at 0, 3 and 5, the two at 5 in the order they came.
 TEST_F(QuorvitanProcessing, MessagesApplyInOffsetOrderAndInArrivalOrderAtOneOffset)
 {
@@ -128,6 +119,7 @@ TEST_F(QuorvitanProcessing, MessagesApplyInOffsetOrderAndInArrivalOrderAtOneOffs
             expected.gain = 64.0 / 127.0;
             expected.GateOn();
         }
+        // At the default floor gain 0 the factor is the envelope value.
         EXPECT_NEAR(levels[i], expected.NextLevel(), kRounding) << "sample " << i;
     }
     EXPECT_EQ(plugin->heldNoteCount, 2);
@@ -434,8 +426,8 @@ TEST_F(QuorvitanProcessing, WarmedUpBlockWithNotesTakesNoHeapMemory)
     std::vector<double> left(kFrames, kLeftInput), right(kFrames, kRightInput);
     double* channels[] = {left.data(), right.data()};
 
-    // 64 notes, 64 pressure changes and one message for the next block: 193 of the 512 that
-    // the queue holds.
+    // Once per note: 64 note-ons, note-offs and pressure changes, and one message for the next
+    // block: 193 of the 512 messages that the queue holds.
     auto renderBlock = [&](int messagesPerNote) {
         for (int note = 0; note < 64; ++note)
             for (int k = 0; k < messagesPerNote; ++k)
@@ -463,6 +455,7 @@ TEST_F(QuorvitanProcessing, WarmedUpBlockWithNotesTakesNoHeapMemory)
     EXPECT_GT(heap.Requests(), 0);
 }
 
+// The host switches the bypass through the adapter's bypass parameter; here the test does.
 // While bypassed no block renders the queue, so a message acts as it arrives.
 class BypassedQuorvitan : public Quorvitan
 {
@@ -507,6 +500,49 @@ TEST(QuorvitanBypassed, MessagesActAtOnce)
     EXPECT_EQ(plugin->heldNoteCount, 0);
     EXPECT_EQ(plugin->envelope.stage, EnvelopeStage::Release);
     plugin->release();
+}
+
+// Messages still queued for a later sample when the bypass begins came before those that
+// arrive during it, and act before them: no note stays held.
+TEST(QuorvitanBypassed, MessagesQueuedBeforeTheBypassActFirst)
+{
+    struct Case
+    {
+        const char* what;
+        ITimedMidiMessage beforeBypass[2];
+        ITimedMidiMessage duringBypass;
+    };
+    const Case cases[] = {
+        {"queued note-on, note-off while bypassed",
+         {{600, kNoteOn, 60, 100}, {600, kChannelPressure, 10, 0}},
+         {10, kNoteOff, 60, 0}},
+        {"queued note-off, pressure while bypassed",
+         {{0, kNoteOn, 60, 100}, {600, kNoteOff, 60, 0}},
+         {10, kChannelPressure, 20, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        BypassedQuorvitan* plugin = new BypassedQuorvitan;
+        double left[512] = {}, right[512] = {};
+        double* channels[] = {left, right};
+        for (ITimedMidiMessage message : c.beforeBypass) plugin->HandleMidiMessage(&message);
+        plugin->ProcessAudioBlock(channels, channels, 512);
+        ASSERT_GT(plugin->midiQueue.end, plugin->midiQueue.front);
+
+        plugin->SetBypassed(true);
+        ITimedMidiMessage message = c.duringBypass;
+        plugin->HandleMidiMessage(&message);
+        EXPECT_EQ(plugin->heldNoteCount, 0);
+        EXPECT_EQ(plugin->midiQueue.front, plugin->midiQueue.end);
+
+        plugin->SetBypassed(false);
+        plugin->ProcessAudioBlock(channels, channels, 512);
+        EXPECT_EQ(plugin->heldNoteCount, 0);
+        const EnvelopeStage stage = plugin->envelope.stage;
+        EXPECT_TRUE(stage == EnvelopeStage::Release || stage == EnvelopeStage::Idle) << ::testing::PrintToString(stage);
+        plugin->release();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "tests/product/QuorvitanFixture.h"
 
+#include "tests/support/HeapFailureScope.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -163,6 +165,27 @@ TEST_F(QuorvitanConstruction, StateIsWhatParamChangedMakesOfTheDefaults)
         if (index != kTrigger) announced->ParamChanged(index);
     ExpectSameState(*announced, *plugin);
     announced->release();
+}
+
+// Without memory for the MIDI queue the instance is still made; the queue grows on its first
+// message.
+TEST_F(QuorvitanConstruction, QueueWithoutMemoryGrowsOnTheFirstMessage)
+{
+    plugin->release();
+    {
+        // Of everything the constructor allocates, only the queue's buffer is this large.
+        auto failing = HeapFailureScope::RequestsAbove(4096);
+        plugin = new Quorvitan;
+        EXPECT_EQ(failing.Failures(), 1);
+    }
+    EXPECT_EQ(plugin->midiQueue.buffer, nullptr);
+    EXPECT_EQ(plugin->midiQueue.capacity, 0);
+    EXPECT_STREQ(Record(kReleaseTimeX10).name, "release time x 10");
+
+    NoteOn(2);
+    EXPECT_EQ(plugin->midiQueue.capacity, 1024);
+    Render(4);
+    EXPECT_EQ(plugin->envelope.stage, EnvelopeStage::Attack);
 }
 
 struct ValueText

@@ -200,8 +200,8 @@ TEST(MidiFileTest, ReadsDeltaTimesOfUpToFourBytes)
         std::string error;
         // Two events of the largest delta add up beyond 32 bits of ticks.
         const Bytes note = {0x90, 60, 1};
-        ASSERT_TRUE(DecodeExact(midi, Join({Header(0, 1, 1), Track(Join({c.delta, note, c.delta, note}))}), error))
-            << error;
+        const Bytes file = Join({Header(0, 1, 1), Track(Join({c.delta, note, c.delta, note}))});
+        ASSERT_TRUE(DecodeExact(midi, file, error)) << error;
         ASSERT_EQ(midi.events.size(), 2u);
         EXPECT_EQ(midi.events[0].tick, c.tick);
         EXPECT_EQ(midi.events[1].tick, 2 * c.tick);
@@ -233,30 +233,37 @@ TEST(MidiFileTest, RefusesMalformedAndUnsupportedFilesWithAMessage)
         {"division 0", Join({Header(1, 1, 0), good}), "0 ticks"},
         {"no tracks", Header(1, 0, 96), "no tracks"},
         {"format 0 with two tracks", Join({Header(0, 2, 96), good, good}), "format 0 announces 2 tracks"},
-        {"fewer tracks than announced", Join({Header(1, 3, 96), good, good}), "announces 3 tracks and ends after 2"},
+        {"fewer tracks than announced", Join({Header(1, 3, 96), good, good}),
+         "announces 3 tracks and ends after 2"},
         {"truncated chunk header", Join({Header(1, 2, 96), good, {'M', 'T', 'r'}}), "truncated chunk header"},
         {"track chunk beyond the file", Join({Header(0, 1, 96), longTrack}), "track 1 is truncated"},
-        {"other chunk beyond the file", Join({Header(0, 1, 96), {'a', 'b', 'c', 'd', 0, 0, 1, 0}}), "truncated chunk"},
-        {"no end of track", Join({Header(0, 1, 96), Chunk("MTrk", {0x00, 0x90, 60, 100})}), "without an end-of-track"},
+        {"other chunk beyond the file", Join({Header(0, 1, 96), {'a', 'b', 'c', 'd', 0, 0, 1, 0}}),
+         "truncated chunk"},
+        {"no end of track", Join({Header(0, 1, 96), Chunk("MTrk", {0x00, 0x90, 60, 100})}),
+         "without an end-of-track"},
         {"truncated note", Join({Header(0, 1, 96), Chunk("MTrk", {0x00, 0x90, 60})}), "truncated track"},
         {"truncated delta", Join({Header(0, 1, 96), Chunk("MTrk", {0x00, 0x90, 60, 1, 0x81})}), "delta time"},
         {"delta of five bytes", Join({Header(0, 1, 96), Track({0x81, 0x80, 0x80, 0x80, 0x00, 0x90, 60, 1})}),
          "longer than 4 bytes"},
-        {"meta length of five bytes", Join({Header(0, 1, 96), Track({0x00, 0xFF, 0x01, 0x80, 0x80, 0x80, 0x80, 0x01})}),
+        {"meta length of five bytes",
+         Join({Header(0, 1, 96), Track({0x00, 0xFF, 0x01, 0x80, 0x80, 0x80, 0x80, 0x01})}),
          "longer than 4 bytes"},
         {"data byte first", Join({Header(0, 1, 96), Track({0x00, 60, 100})}), "without a status byte"},
         {"running status ended by a meta event",
          Join({Header(0, 1, 96), Track({0x00, 0x90, 60, 1, 0x00, 0xFF, 0x01, 0x00, 0x00, 61, 1})}),
          "without a status byte"},
-        {"running status ended by sysex", Join({Header(0, 1, 96), Track({0x00, 0x90, 60, 1, 0x00, 0xF0, 0x01, 0xF7, 0x00, 61, 1})}),
+        {"running status ended by sysex",
+         Join({Header(0, 1, 96), Track({0x00, 0x90, 60, 1, 0x00, 0xF0, 0x01, 0xF7, 0x00, 61, 1})}),
          "without a status byte"},
         {"missing data byte", Join({Header(0, 1, 96), Track({0x00, 0x90, 60, 0x80, 60, 0})}),
          "status 0x90 lacks a data byte"},
         {"missing one-byte data", Join({Header(0, 1, 96), Track({0x00, 0xD0, 0x90, 60, 1})}),
          "status 0xD0 lacks a data byte"},
-        {"system common message", Join({Header(0, 1, 96), Track({0x00, 0xF2, 0x00, 0x00})}), "system message 0xF2"},
+        {"system common message", Join({Header(0, 1, 96), Track({0x00, 0xF2, 0x00, 0x00})}),
+         "system message 0xF2"},
         {"real-time message", Join({Header(0, 1, 96), Track({0x00, 0xF8})}), "system message 0xF8"},
-        {"tempo of two bytes", Join({Header(0, 1, 96), Track({0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1})}), "3 expected"},
+        {"tempo of two bytes", Join({Header(0, 1, 96), Track({0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1})}),
+         "3 expected"},
         {"tempo 0", Join({Header(0, 1, 96), Track(Tempo(0, 0))}), "tempo event of 0"},
         {"meta beyond the track", Join({Header(0, 1, 96), Chunk("MTrk", {0x00, 0xFF, 0x01, 0x09, 'a'})}),
          "truncated meta event 0x01"},
@@ -281,13 +288,15 @@ TEST(MidiFileTest, EveryTruncationOfATrackIsRefusedWithoutReadingPastIt)
 {
     // Cut the track short at every length and make its chunk size agree with the cut, so that
     // the event reader itself meets the missing bytes.
-    const Bytes events = Join({Tempo(0, 400000), {0x00, 0xF0, 0x02, 0x01, 0xF7, 0x81, 0x00, 0x90, 60, 100,
-                                                  0x10, 61, 0, 0x00, 0xFF, 0x03, 0x02, 'a', 'b', 0x00, 0xD0, 5},
+    const Bytes events = Join({Tempo(0, 400000),
+                               {0x00, 0xF0, 0x02, 0x01, 0xF7, 0x81, 0x00, 0x90, 60, 100, 0x10, 61, 0},
+                               {0x00, 0xFF, 0x03, 0x02, 'a', 'b', 0x00, 0xD0, 5},
                                kEndOfTrack});
     const Bytes header = Header(0, 1, 96);
     for (size_t length = 0; length < events.size(); ++length)
     {
-        const Bytes file = Join({header, Chunk("MTrk", Bytes(events.begin(), events.begin() + static_cast<long>(length)))});
+        const Bytes cut(events.begin(), events.begin() + static_cast<long>(length));
+        const Bytes file = Join({header, Chunk("MTrk", cut)});
         MidiFile midi;
         std::string error;
         EXPECT_FALSE(DecodeExact(midi, file, error)) << "length " << length;

@@ -153,8 +153,8 @@ private:
     bool Skip(uint32_t length, const std::string& what)
     {
         if (length > end - position)
-            return Fail(position, "truncated " + what + ": it claims " + std::to_string(length) +
-                                      " bytes, " + std::to_string(end - position) + " remain");
+            return Fail(position, "truncated " + what + ": it claims " + std::to_string(length) + " bytes, " +
+                                      std::to_string(end - position) + " remain");
         position += length;
         return true;
     }
@@ -203,8 +203,8 @@ private:
             if (!Byte(data[have], "a data byte of status " + Hex8(status)))
                 return false;
             if (data[have] & 0x80)
-                return Fail(position - 1, "status " + Hex8(status) + " lacks a data byte (" +
-                                              Hex8(data[have]) + " found)");
+                return Fail(position - 1,
+                            "status " + Hex8(status) + " lacks a data byte (" + Hex8(data[have]) + " found)");
         }
 
         MidiFile::Event event;
@@ -408,13 +408,12 @@ bool MidiFile::EncodeFormat0(uint16_t ticksPerQuarter, const std::vector<TempoCh
             message.data1 > 0x7F || (twoBytes && message.data2 > 0x7F))
         {
             error = "message " + Hex8(message.status) + " " + Hex8(message.data1) + " " +
-                    Hex8(message.data2) + " at tick " + std::to_string(message.tick) +
-                    " cannot be written";
+                    Hex8(message.data2) + " at tick " + std::to_string(message.tick) + " cannot be written";
             return false;
         }
     }
 
-    // Everything in tick order; at one tick the tempo changes first.
+    // Everything in tick order; the tempo changes go first, so that at one tick they stay first.
     struct Item
     {
         uint32_t tick;
@@ -426,9 +425,8 @@ bool MidiFile::EncodeFormat0(uint16_t ticksPerQuarter, const std::vector<TempoCh
         items.push_back(Item{tempos[i].tick, true, i});
     for (size_t i = 0; i < messages.size(); ++i)
         items.push_back(Item{messages[i].tick, false, i});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return a.tick < b.tick || (a.tick == b.tick && a.isTempo && !b.isTempo);
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.tick < b.tick; });
 
     std::vector<uint8_t> track;
     uint32_t tick = 0;
@@ -439,9 +437,9 @@ bool MidiFile::EncodeFormat0(uint16_t ticksPerQuarter, const std::vector<TempoCh
         if (item.isTempo)
         {
             const uint32_t tempo = tempos[item.index].microsecondsPerQuarter;
-            track.insert(track.end(), {kMetaStatus, kMetaTempo, 3, static_cast<uint8_t>(tempo >> 16),
-                                       static_cast<uint8_t>((tempo >> 8) & 0xFF),
-                                       static_cast<uint8_t>(tempo & 0xFF)});
+            track.insert(track.end(),
+                         {kMetaStatus, kMetaTempo, 3, static_cast<uint8_t>(tempo >> 16),
+                          static_cast<uint8_t>((tempo >> 8) & 0xFF), static_cast<uint8_t>(tempo & 0xFF)});
             continue;
         }
         const Message& message = messages[item.index];

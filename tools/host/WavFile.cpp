@@ -159,8 +159,8 @@ bool WalkChunks(const uint8_t* bytes, size_t riffEnd, ChunkList& chunks, std::st
         if (chunkSize > riffEnd - body)
         {
             error = "truncated chunk " + TagText(header) + " at byte " + std::to_string(position) +
-                    ": it claims " + std::to_string(chunkSize) + " bytes, " +
-                    std::to_string(riffEnd - body) + " remain";
+                    ": it claims " + std::to_string(chunkSize) + " bytes, " + std::to_string(riffEnd - body) +
+                    " remain";
             return false;
         }
 
@@ -177,10 +177,9 @@ bool WalkChunks(const uint8_t* bytes, size_t riffEnd, ChunkList& chunks, std::st
             *place = ChunkPlace{body, chunkSize, true};
         }
 
-        // An odd-sized chunk is followed by a pad byte; the last chunk of the file may lack it.
-        position = body + chunkSize;
-        if (chunkSize % 2 != 0 && position < riffEnd)
-            ++position;
+        // An odd-sized chunk is followed by a pad byte. The last chunk of the file may lack it:
+        // then the position passes the end and the walk ends.
+        position = body + chunkSize + chunkSize % 2;
     }
     if (!chunks.format.found)
     {
@@ -217,8 +216,8 @@ bool SampleFormatTag(const uint8_t* fmt, uint32_t fmtSize, uint16_t& tag, std::s
     const uint16_t validBits = Le16(fmt + 18);
     if (validBits > Le16(fmt + 14))
     {
-        error = "WAVE_FORMAT_EXTENSIBLE claims " + std::to_string(validBits) +
-                " valid bits in a " + std::to_string(Le16(fmt + 14)) + "-bit sample";
+        error = "WAVE_FORMAT_EXTENSIBLE claims " + std::to_string(validBits) + " valid bits in a " +
+                std::to_string(Le16(fmt + 14)) + "-bit sample";
         return false;
     }
     return true;
@@ -269,8 +268,8 @@ bool ParseFormat(const uint8_t* fmt, uint32_t fmtSize, SampleFormat& format, std
     if (format.blockAlign != frameBytes)
     {
         error = "block align " + std::to_string(format.blockAlign) + " does not match " +
-                std::to_string(format.channels) + " channels of " + std::to_string(bits) +
-                " bits (" + std::to_string(frameBytes) + " expected)";
+                std::to_string(format.channels) + " channels of " + std::to_string(bits) + " bits (" +
+                std::to_string(frameBytes) + " expected)";
         return false;
     }
     return true;
@@ -374,8 +373,8 @@ bool WavFile::Decode(const uint8_t* bytes, size_t size, std::string& error)
         return false;
     if (chunks.data.size % format.blockAlign != 0)
     {
-        error = "'data' chunk of " + std::to_string(chunks.data.size) +
-                " bytes is not a whole number of " + std::to_string(format.blockAlign) + "-byte frames";
+        error = "'data' chunk of " + std::to_string(chunks.data.size) + " bytes is not a whole number of " +
+                std::to_string(format.blockAlign) + "-byte frames";
         return false;
     }
 

@@ -154,6 +154,12 @@ tresult PLUGIN_API SingleComponentEffect::getState(IBStream*)
     return kNotImplemented;
 }
 
+tresult PLUGIN_API SingleComponentEffect::getParameterInfo(int32 paramIndex, ParameterInfo& info)
+{
+    if (paramIndex < 0 || paramIndex >= parameters.getParameterCount()) return kResultFalse;
+    return EditController::getParameterInfo(paramIndex, info);
+}
+
 tresult PLUGIN_API SingleComponentEffect::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
                                                              SpeakerArrangement* outputs, int32 numOuts)
 {
