@@ -6,3 +6,4 @@ BUILD="${QUORVITAN_BUILD:-$ROOT/build}"
 bash "$ROOT/scripts/setup.sh"
 bash "$ROOT/scripts/build.sh" native
 "$BUILD/native/tests/quorvitan_benchmarks" "$@"
+"$BUILD/native/tests/quorvitan_module_benchmarks" "$@"

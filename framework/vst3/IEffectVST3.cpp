@@ -333,6 +333,8 @@ tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup)
     sampleRate = setup.sampleRate;
     bypassed = false;
     IEffectBase::SetBlockLength(setup.maxSamplesPerBlock);
+    // Scratch buffers that could not be had for blocks of that size: no block could be rendered.
+    if (blockLength != setup.maxSamplesPerBlock) return kResultFalse;
     ResetProcessing();
     processSetup = setup;
     processingSetUp = true;

@@ -1,82 +1,22 @@
 // Rendering a block on the audio thread must not touch the heap once the plug-in is set up.
 //
 // Two counters watch it: the framework's heap seam (every growable container of the framework
-// takes its memory there), and, where this program replaces the global operator new and
-// delete, every C++ allocation. The sanitizer builds keep their own operator new, which checks
-// that each block is freed by its matching form of delete; there only the seam is counted.
+// takes its memory there), and, where the program counts them (AllocationCounter.h), the calls
+// of the global operator new.
 
 #include "framework/core/IEffectBase.h"
 
 #include "framework/core/GrowBuffer.h"
 #include "tests/framework/core/TestEffect.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/HeapFailureScope.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QUORVITAN_COUNTS_NEW 0
-#else
-#define QUORVITAN_COUNTS_NEW 1
-#endif
-
-#if QUORVITAN_COUNTS_NEW
-
 namespace
 {
-std::atomic<int> newCalls{0};
-
-// Out of line, so that the compiler does not pair an inlined free with the operator new that
-// it sees inlined elsewhere and call them mismatched.
-__attribute__((noinline)) void* CountedAllocate(std::size_t size) noexcept
-{
-    newCalls.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size != 0 ? size : 1);
-}
-
-__attribute__((noinline)) void Release(void* block) noexcept
-{
-    std::free(block);
-}
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    void* block = CountedAllocate(size);
-    if (block == nullptr) throw std::bad_alloc();
-    return block;
-}
-void* operator new[](std::size_t size)
-{
-    void* block = CountedAllocate(size);
-    if (block == nullptr) throw std::bad_alloc();
-    return block;
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
-void operator delete(void* block) noexcept { Release(block); }
-void operator delete[](void* block) noexcept { Release(block); }
-void operator delete(void* block, std::size_t) noexcept { Release(block); }
-void operator delete[](void* block, std::size_t) noexcept { Release(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { Release(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { Release(block); }
-
-#endif
-
-namespace
-{
-int NewCalls()
-{
-#if QUORVITAN_COUNTS_NEW
-    return newCalls.load(std::memory_order_relaxed);
-#else
-    return 0;
-#endif
-}
 
 enum class Render
 {
