@@ -380,11 +380,16 @@ void IEffectBase::RenderFloat(int frames)
 
 void IEffectBase::RenderFloatBypassed(int frames)
 {
+    RenderBypassed(frames);
+    ExportOutputs(frames);
+}
+
+void IEffectBase::RenderBypassed(int frames)
+{
     if (latency != 0 && latencyDelay != nullptr)
         latencyDelay->ProcessBlock(InputPointers(), OutputPointers(), frames);
     else
         PassThrough(InputPointers(), OutputPointers(), frames);
-    ExportOutputs(frames);
 }
 
 void IEffectBase::ClearScratchBuffers()

@@ -162,6 +162,9 @@ public:
 protected:
     // The base's own pass-through, also the bypass render of every plug-in.
     void PassThrough(double* const* inputs, double* const* outputs, int frames);
+    // A bypassed block on the pointer arrays: the latency delay while there is a latency, else
+    // the pass-through; the plug-in's ProcessAudioBlock does not run.
+    void RenderBypassed(int frames);
     // Converts the connected output lines' samples into their host destinations.
     void ExportOutputs(int frames);
     double** InputPointers() const { return static_cast<double**>(inputPointers.Data()); }

@@ -436,7 +436,7 @@ tresult PLUGIN_API IEffectVST3::process(ProcessData& data)
     int frames = std::max(0, std::min(data.numSamples, static_cast<int32>(blockLength)));
 
     WireInputs(data, doublePrecision, frames);
-    WireOutputs(data, doublePrecision, frames);
+    WireOutputs(data, doublePrecision);
 
     if (!doublePrecision)
     {
@@ -447,10 +447,7 @@ tresult PLUGIN_API IEffectVST3::process(ProcessData& data)
     }
     else if (bypassed)
     {
-        if (latency != 0 && latencyDelay != nullptr)
-            latencyDelay->ProcessBlock(InputPointers(), OutputPointers(), frames);
-        else
-            PassThrough(InputPointers(), OutputPointers(), frames);
+        RenderBypassed(frames);
     }
     else
     {
@@ -555,7 +552,7 @@ void IEffectVST3::WireInputs(const ProcessData& data, bool doublePrecision, int 
         ImportInputs(0, InputLineCount(), bus->channelBuffers32, frames);
 }
 
-void IEffectVST3::WireOutputs(const ProcessData& data, bool doublePrecision, int)
+void IEffectVST3::WireOutputs(const ProcessData& data, bool doublePrecision)
 {
     for (int i = 0; i < OutputLineCount(); ++i)
     {

@@ -137,7 +137,7 @@ private:
     void ApplyNoteEvents(Steinberg::Vst::IEventList* events);
     void DisconnectLines();
     void WireInputs(const Steinberg::Vst::ProcessData& data, bool doublePrecision, int frames);
-    void WireOutputs(const Steinberg::Vst::ProcessData& data, bool doublePrecision, int frames);
+    void WireOutputs(const Steinberg::Vst::ProcessData& data, bool doublePrecision);
 
     Steinberg::int32 sideChainChannels = 0;
     bool sideChainWasActive = false;
