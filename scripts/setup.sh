@@ -21,10 +21,20 @@ missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+updated=0
+apt_update() { [ "$updated" -eq 1 ] || as_root apt-get update -q; updated=1; }
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
-  as_root apt-get update -q
+  apt_update
   DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -q --no-install-recommends "${PACKAGES[@]}"
+fi
+
+# Ardour hosts the Linux bundle in the DAW test; where it cannot be installed that test skips.
+if ! dpkg-query -W -f='${Status}' ardour 2>/dev/null | grep -q "install ok installed"; then
+  echo "setup: installing ardour"
+  apt_update
+  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -q --no-install-recommends ardour \
+    || echo "setup: ardour could not be installed; the DAW test will be skipped"
 fi
 
 bash "$ROOT/scripts/build-libpng-mingw.sh" "$BUILD/deps"

@@ -24,16 +24,20 @@ print ("listed: " .. info.name .. " by " .. info.creator .. ", " .. info.categor
 local track = Session:new_audio_track (2, 2, nil, 1, "Envelope", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front ()
 check (track ~= nil and not track:isnil (), "Ardour could not add an audio track")
 
+local plugin = ARDOUR.LuaAPI.new_plugin (Session, "Quorvitan", ARDOUR.PluginType.VST3, "")
+check (not plugin:isnil (), "Ardour could not instantiate the Quorvitan plug-in")
+check (track:add_processor_by_index (plugin, 0, nil, true) == 0, "Ardour refused Quorvitan on the audio track")
+
+-- The stimulus goes in front of the plug-in, inserted after it. (Adding the plug-in to a session whose
+-- routes already held a processor made Ardour 7.3's export abort now and then on a corrupted heap;
+-- in this order, and after a reload, it never did.)
 local stimulus = ARDOUR.LuaAPI.new_luaproc (Session, "DAW Test Stimulus")
 check (not stimulus:isnil (), "Ardour did not find the test stimulus script")
-check (track:add_processor_by_index (stimulus, 0, nil, true) == 0, "the stimulus does not fit the track")
+check (track:add_processor_by_index (stimulus, 0, nil, true) == 0, "the stimulus does not fit in front of the plug-in")
+check (track:nth_plugin (0):name () == "DAW Test Stimulus" and track:nth_plugin (1):name () == "Quorvitan", "the track's plug-ins are not stimulus, Quorvitan")
 for n, value in ipairs ({ S.level, S.note_on, S.note_off, S.pitch, S.velocity }) do
 	check (ARDOUR.LuaAPI.set_processor_param (stimulus, n - 1, value), "cannot set stimulus parameter " .. n)
 end
-
-local plugin = ARDOUR.LuaAPI.new_plugin (Session, "Quorvitan", ARDOUR.PluginType.VST3, "")
-check (not plugin:isnil (), "Ardour could not instantiate the Quorvitan plug-in")
-check (track:add_processor_by_index (plugin, 1, nil, true) == 0, "Ardour refused Quorvitan on the audio track")
 local insert = plugin:to_insert ()
 local ins, outs = insert:natural_input_streams (), insert:natural_output_streams ()
 check (ins:n_audio () == 2 and ins:n_midi () == 1, string.format ("the plug-in takes %d audio and %d MIDI streams", ins:n_audio (), ins:n_midi ()))
@@ -66,8 +70,9 @@ check (not list:isnil (), "'trigger' has no automation list")
 control:add (Temporal.timepos_t (0), 0, false, false)
 control:add (Temporal.timepos_t (S.trigger_on), 1, false, false)
 control:add (Temporal.timepos_t (S.trigger_off), 0, false, false)
-list:set_automation_state (ARDOUR.AutoState.Play)
-check (list:automation_state () == ARDOUR.AutoState.Play, "'trigger' automation is not in Play mode")
+local trigger = H.control (plugin, "trigger")
+trigger:set_automation_state (ARDOUR.AutoState.Play)
+check (trigger:automation_state () == ARDOUR.AutoState.Play, "'trigger' automation is not in Play mode")
 
 H.render (render_dir, "first", S.length)
 check (Session:save_state ("", false, false, false, false, false) == 0, "Ardour could not save the session")

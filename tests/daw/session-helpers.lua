@@ -42,6 +42,15 @@ function H.param_value (proc, label)
 	return value
 end
 
+-- The host's automation control of the plug-in parameter with this name.
+function H.control (proc, label)
+	local plugin = proc:to_insert ():plugin (0)
+	local id = plugin:nth_parameter (H.param_index (proc, label), true)
+	local control = proc:to_automatable ():automation_control (Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, id), false)
+	H.check (not control:isnil (), "'" .. label .. "' has no automation control")
+	return control
+end
+
 function H.descriptor (proc, label)
 	local plugin = proc:to_insert ():plugin (0)
 	local _, refs = plugin:get_parameter_descriptor (H.param_index (proc, label), ARDOUR.ParameterDescriptor ())
@@ -74,10 +83,16 @@ function H.track_named (name)
 	return route:to_track ()
 end
 
--- Exports the session's master output from sample 0 to `length` into `folder` (32-bit float WAV,
--- through the preset installed beside Ardour's user configuration).
+-- Exports the session's master output from sample 0 to `length` into `folder` as NAME.wav (32-bit
+-- float, through the preset installed beside Ardour's user configuration), and writes beside it
+-- NAME-timing.lua with the session's output latency and process cycle, which place the render on
+-- the timeline.
 H.export_preset = "6b1d2c1e-4f0a-4c57-9a43-2f7b0e3c9d11"
 function H.render (folder, name, length)
+	local timing = io.open (folder .. "/" .. name .. "-timing.lua", "w")
+	H.check (timing ~= nil, "cannot write into " .. folder)
+	timing:write (string.format ("return { latency = %d, block = %d }\n", Session:worst_output_latency (), Session:get_block_size ()))
+	timing:close ()
 	local export = Session:simple_export ()
 	export:set_folder (folder)
 	export:set_name (name)
