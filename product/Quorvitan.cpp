@@ -305,10 +305,13 @@ void Quorvitan::ApplyReleaseShape()
 
 void Quorvitan::ApplyTrigger()
 {
+    // Hosts send an automated value again with every block: only turning the switch on starts
+    // the attack, or a held "on" would restart it block after block.
+    const bool wasOn = triggerOn;
     triggerOn = SwitchOn(kTrigger);
     if (heldNoteCount != 0) return;
-    if (triggerOn)
-        envelope.GateOn();
-    else
+    if (!triggerOn)
         envelope.stage = EnvelopeStage::Release;
+    else if (!wasOn)
+        envelope.GateOn();
 }

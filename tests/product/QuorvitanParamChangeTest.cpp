@@ -246,6 +246,23 @@ TEST_F(QuorvitanParamChange, TriggerWithoutNotesOpensAndClosesTheEnvelope)
     EXPECT_EQ(plugin->envelope.stage, EnvelopeStage::Release);
 }
 
+// Hosts send an automated "on" again with every block; the envelope must run on, not restart.
+TEST_F(QuorvitanParamChange, TriggerHeldOnDoesNotRestartTheAttack)
+{
+    SetNormalised(kTrigger, 1.0);
+    Render(64);
+    const AdsrEnvelope running = plugin->envelope;
+    ASSERT_GT(running.level, 0.0);
+
+    SetNormalised(kTrigger, 1.0);
+    ExpectSameEnvelope(plugin->envelope, running);
+
+    SetNormalised(kTrigger, 0.0);
+    EXPECT_EQ(plugin->envelope.stage, EnvelopeStage::Release);
+    SetNormalised(kTrigger, 1.0);
+    EXPECT_EQ(plugin->envelope.stage, EnvelopeStage::Attack) << "turning it on again starts a new attack";
+}
+
 TEST_F(QuorvitanParamChange, TriggerOffFromIdleEntersAReleaseThatEndsAtOnce)
 {
     SetNormalised(kTrigger, 0.0);
