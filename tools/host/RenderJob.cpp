@@ -1233,8 +1233,11 @@ bool RenderJob::MakeDemo(const std::string& folder, std::ostream& out)
         error = "cannot make the folder " + folder;
         return false;
     }
-    const std::string signalPath = (std::filesystem::path(folder) / "demo-input.wav").string();
-    const std::string notesPath = (std::filesystem::path(folder) / "demo-notes.mid").string();
+    // Joined with the separator the folder already uses, so that the printed paths read as given.
+    const std::string separator = folder.find('\\') != std::string::npos ? "\\" : "/";
+    const std::string base = folder.empty() || folder.back() == separator[0] ? folder : folder + separator;
+    const std::string signalPath = base + "demo-input.wav";
+    const std::string notesPath = base + "demo-notes.mid";
 
     std::vector<uint8_t> signal;
     std::vector<uint8_t> notes;
