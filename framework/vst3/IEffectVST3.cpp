@@ -166,14 +166,12 @@ void IEffectVST3::IdentifyHostApplication(FUnknown* context)
         application == nullptr)
         return;
     String128 wide{};
-    if (application->getName(wide) == kResultOk)
-    {
-        wide[kString128Units - 1] = 0;
-        char name[kHostNameSize];
-        NarrowText(wide, name, sizeof name);
-        hostKind = IdentifyHost(name);
-        hostVersion = 0;
-    }
+    application->getName(wide);
+    wide[kString128Units - 1] = 0;
+    char name[kHostNameSize];
+    NarrowText(wide, name, sizeof name);
+    hostKind = IdentifyHost(name);
+    hostVersion = 0;
     application->release();
 }
 
@@ -330,11 +328,17 @@ tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup)
     // A rate that is no positive number, or a negative block size, cannot be rendered at.
     if (!(setup.sampleRate > 0.0) || !std::isfinite(setup.sampleRate) || setup.maxSamplesPerBlock < 0)
         return kResultFalse;
+    // Scratch buffers that cannot be had for blocks of that size: no block could be rendered. The
+    // set-up is refused and the previous one stays (as far as its buffers can be had again).
+    const int32 previousBlockLength = blockLength;
+    IEffectBase::SetBlockLength(setup.maxSamplesPerBlock);
+    if (blockLength != setup.maxSamplesPerBlock)
+    {
+        IEffectBase::SetBlockLength(previousBlockLength);
+        return kResultFalse;
+    }
     sampleRate = setup.sampleRate;
     bypassed = false;
-    IEffectBase::SetBlockLength(setup.maxSamplesPerBlock);
-    // Scratch buffers that could not be had for blocks of that size: no block could be rendered.
-    if (blockLength != setup.maxSamplesPerBlock) return kResultFalse;
     ResetProcessing();
     processSetup = setup;
     processingSetUp = true;

@@ -37,11 +37,7 @@ tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type)
 {
     ICanvas* editor = plugin->Editor();
     if (editor == nullptr) return kResultFalse;
-    if (IsWindowsPlatform(type))
-    {
-        systemWindow = parent;
-        editor->OpenEditorWindow(parent);
-    }
+    if (IsWindowsPlatform(type)) editor->OpenEditorWindow(parent);
     plugin->NotifyEditorOpened();
     return kResultOk;
 }

@@ -146,23 +146,32 @@ TEST_F(AdapterProcess, RefusedSetupKeepsThePreviousSampleSize)
     ExpectOutputTimes(block, TestPlugin::kGain, kFrames);
 }
 
-TEST_F(AdapterProcess, SetupWhoseBuffersCannotBeHadIsRefused)
+TEST_F(AdapterProcess, SetupWhoseBuffersCannotBeHadIsRefusedAndChangesNothing)
 {
     // Far larger than the scratch buffers that the first set-up made, so they must grow.
     const int32 largeFrames = 1 << 16;
     Prepare(kSample32, kFrames);
+    ASSERT_EQ(controller->setParamNormalized(kBypassParamId, 1.0), kResultOk);
+    const double rate = plugin->SampleRate();
     {
-        auto failing = HeapFailureScope::AllRequests();
-        EXPECT_EQ(SetUpProcessing(kSample32, largeFrames), kResultFalse);
+        auto failing = HeapFailureScope::RequestsAbove(size_t{1} << 16);
+        EXPECT_EQ(SetUpProcessing(kSample32, largeFrames, 2 * rate), kResultFalse);
     }
-    EXPECT_EQ(plugin->BlockLength(), 0) << "no block may be longer than the scratch buffers";
+    EXPECT_EQ(plugin->BlockLength(), kFrames) << "the buffers of the previous set-up came back";
+    EXPECT_EQ(plugin->SampleRate(), rate);
+    EXPECT_TRUE(plugin->Bypassed()) << "a refused set-up leaves bypass as it was";
 
-    // A block of the size asked for touches nothing outside the buffers and answers kResultOk.
+    // Nothing is written outside the buffers, also for a block longer than the set-up allows.
     host::ProcessBlock block(host::ProcessBlock::Stereo(kSample32, largeFrames));
     FillStereoInput(block);
     Process(block);
     EXPECT_TRUE(block.GuardsIntact());
 
+    {
+        auto failing = HeapFailureScope::AllRequests();
+        EXPECT_EQ(SetUpProcessing(kSample32, largeFrames), kResultFalse);
+    }
+    EXPECT_EQ(plugin->BlockLength(), 0) << "no block may be longer than the scratch buffers";
     EXPECT_EQ(SetUpProcessing(kSample32, kFrames), kResultOk) << "a later set-up that can be met works again";
 }
 
