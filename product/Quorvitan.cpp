@@ -24,6 +24,8 @@ Quorvitan::Quorvitan() : IEffectVST3(Configuration())
 {
     // Provisional times; the parameters' defaults follow below, once the records exist.
     envelope.Setup(sampleRate, 10.0, 15.0, 0.95, 30.0);
+    // Without memory for every record the instance is incomplete and is never handed out.
+    if (!ConstructionComplete()) return;
     DefineParameters();
 
     envelope.SetAttackMs(20.0);

@@ -34,6 +34,10 @@ public:
     // The product's configuration of the plug-in base.
     static IEffectConfig Configuration();
 
+    // Whether the constructor could make every parameter record (memory may run out): only a
+    // complete instance may be handed to a host.
+    bool ConstructionComplete() const { return ParamCount() == kParamCount; }
+
     AdsrEnvelope envelope;
     PeakDetectingDownSampler downSampler;
     ITimedMidiQueue midiQueue{1024, 1024};

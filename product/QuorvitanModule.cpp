@@ -28,5 +28,11 @@ const PluginClassDescription kPluginClass = {
 
 IEffectVST3* ConstructPlugin()
 {
-    return new (std::nothrow) Quorvitan;
+    Quorvitan* plugin = new (std::nothrow) Quorvitan;
+    if (plugin != nullptr && !plugin->ConstructionComplete())
+    {
+        plugin->release();
+        return nullptr;
+    }
+    return plugin;
 }

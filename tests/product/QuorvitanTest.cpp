@@ -188,6 +188,29 @@ TEST_F(QuorvitanConstruction, QueueWithoutMemoryGrowsOnTheFirstMessage)
     EXPECT_EQ(plugin->envelope.stage, EnvelopeStage::Attack);
 }
 
+// From whichever of the constructor's heap requests on memory is refused, the instance is either
+// complete or marked incomplete, and it can be destroyed either way.
+TEST_F(QuorvitanConstruction, RefusedMemoryLeavesACompleteOrAnIncompleteInstance)
+{
+    int incomplete = 0;
+    for (int n = 1; n <= 40; ++n)
+    {
+        SCOPED_TRACE("requests from " + std::to_string(n) + " on fail");
+        Quorvitan* made = nullptr;
+        {
+            auto failing = HeapFailureScope::FromRequest(n);
+            made = new Quorvitan;
+        }
+        if (!made->ConstructionComplete())
+            ++incomplete;
+        else
+            EXPECT_STREQ(made->ParamRecordAt(kReleaseTimeX10)->name, "release time x 10");
+        made->release();
+    }
+    EXPECT_GT(incomplete, 0) << "no failed request reached the parameter records";
+    EXPECT_LT(incomplete, 40) << "late failures leave the records complete";
+}
+
 struct ValueText
 {
     int index;
