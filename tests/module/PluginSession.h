@@ -4,6 +4,7 @@
 // drives it: only through the VST 3 interfaces. Used by the module's integration tests and by its
 // benchmark, so it reports failures by its answers instead of by test assertions.
 
+#include "product/EnvelopeParam.h"
 #include "tools/host/HostContext.h"
 #include "tools/host/ProcessBlock.h"
 #include "tools/host/TestEventList.h"
@@ -31,25 +32,7 @@ constexpr Steinberg::Vst::ParamID kAftertouchId = 0x61667474;  // 'aftt'
 constexpr Steinberg::Vst::ParamID kPresetId = 0x70727374;      // 'prst'
 constexpr Steinberg::Vst::ParamID kBypassId = 0x62706173;      // 'bpas'
 
-// The plug-in's parameter identifiers.
-enum PluginParam : Steinberg::Vst::ParamID
-{
-    kAttackTime = 0,
-    kDecayTime = 1,
-    kSustainLevel = 2,
-    kReleaseTime = 3,
-    kVelocity = 4,
-    kAttackShape = 5,
-    kReleaseShape = 6,
-    kBottomLevel = 7,
-    kInverse = 8,
-    kAftertouch = 9,
-    kTrigger = 10,
-    kReset = 11,
-    kAttackTimeX10 = 12,
-    kDecayTimeX10 = 13,
-    kReleaseTimeX10 = 14,
-};
+// The plug-in's parameter identifiers are its parameter indices (product/EnvelopeParam.h).
 
 // Every block's input: a constant on each channel, different on the two, so that a swap of the
 // channels or a sample the plug-in did not write shows in the output.
