@@ -189,7 +189,7 @@ TEST_F(AdapterInitialize, SecondInitializeAddsNothingButPutsBackTheFirstValues)
     ASSERT_DOUBLE_EQ(Value(TestPlugin::kLevel), 1000.0);
     plugin->ClearLogs();
 
-    auto second = owned(new host::HostContext(u"Cockos REAPER"));
+    auto second = owned(new host::HostContext(u"REAPER64"));
     EXPECT_EQ(component->initialize(second), kResultFalse);
     EXPECT_EQ(ListBusesAndParameters(*component, *controller), first);
     EXPECT_DOUBLE_EQ(Value(TestPlugin::kLevel), 20.0) << "preset 0 was not restored";
@@ -235,12 +235,12 @@ TEST_F(AdapterInitialize, IdentifiesTheHostFromTheLowBytesOfItsFirst127Units)
         HostKind kind;
     };
     const Case cases[] = {
-        {"plain name", u"Cockos REAPER", true, 1},
+        {"plain name", u"REAPER64", true, 1},
         {"word ends at unit 127", x121 + u"reaper", true, 1},
         {"word crosses unit 127", x121 + u"xreaper", true, kHostOther},
         {"units beyond 8 bits", u"\u0172eaper", true, 1},
         {"no known word", u"Some Host", true, kHostOther},
-        {"no IHostApplication", u"Cockos REAPER", false, kHostNotIdentified},
+        {"no IHostApplication", u"REAPER64", false, kHostNotIdentified},
     };
     for (const Case& c : cases)
     {
