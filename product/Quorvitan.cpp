@@ -187,14 +187,11 @@ const Quorvitan::TimeSegment Quorvitan::kTimeSegments[3] = {
     {kReleaseTime, kReleaseTimeX10, &Quorvitan::releaseTimeMultiplier, &AdsrEnvelope::SetReleaseMs},
 };
 
-const Quorvitan::TimeSegment& Quorvitan::SegmentOfTime(EnvelopeParam time)
+const Quorvitan::TimeSegment& Quorvitan::SegmentOf(EnvelopeParam index)
 {
-    return kTimeSegments[time == kAttackTime ? 0 : (time == kDecayTime ? 1 : 2)];
-}
-
-const Quorvitan::TimeSegment& Quorvitan::SegmentOfMultiplier(EnvelopeParam multiplierSwitch)
-{
-    return kTimeSegments[multiplierSwitch == kAttackTimeX10 ? 0 : (multiplierSwitch == kDecayTimeX10 ? 1 : 2)];
+    for (const TimeSegment& segment : kTimeSegments)
+        if (segment.time == index || segment.multiplierSwitch == index) return segment;
+    return kTimeSegments[0];
 }
 
 void Quorvitan::ApplyTime(const TimeSegment& segment, bool updatePrecision)
@@ -215,7 +212,7 @@ void Quorvitan::ParamChanged(int index)
     case kAttackTime:
     case kDecayTime:
     case kReleaseTime:
-        ApplyTime(SegmentOfTime(static_cast<EnvelopeParam>(index)), true);
+        ApplyTime(SegmentOf(static_cast<EnvelopeParam>(index)), true);
         break;
     case kSustainLevel:
         envelope.SetSustain(Snapped(kSustainLevel) * 0.01);
@@ -255,7 +252,7 @@ void Quorvitan::ParamChanged(int index)
     case kDecayTimeX10:
     case kReleaseTimeX10:
     {
-        const TimeSegment& segment = SegmentOfMultiplier(static_cast<EnvelopeParam>(index));
+        const TimeSegment& segment = SegmentOf(static_cast<EnvelopeParam>(index));
         this->*segment.multiplier = SwitchOn(segment.multiplierSwitch) ? 10 : 1;
         ApplyTime(segment, false);
         break;

@@ -67,8 +67,8 @@ private:
         void (AdsrEnvelope::*set)(double);
     };
     static const TimeSegment kTimeSegments[3];
-    static const TimeSegment& SegmentOfTime(EnvelopeParam time);
-    static const TimeSegment& SegmentOfMultiplier(EnvelopeParam multiplierSwitch);
+    // The segment of a time parameter or of its "x 10" switch (only those are passed).
+    static const TimeSegment& SegmentOf(EnvelopeParam index);
     // Sets the segment's envelope time from its snapped time and multiplier; a change of the time
     // itself also sets its display precision (one decimal up to 9.9 ms).
     void ApplyTime(const TimeSegment& segment, bool updatePrecision);
