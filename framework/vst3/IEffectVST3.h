@@ -126,6 +126,10 @@ public:
     void NotifyViewResizeDone() { ViewResizeDone(); }
 
 private:
+    // A normalised value from the host, made safe to store: NaN gives nothing (false), the rest
+    // is held to 0..1.
+    static bool SanitiseNormalised(double& value);
+
     void AddBuses();
     void AddHostParameters();
     void IdentifyHostApplication(Steinberg::FUnknown* context);
@@ -144,7 +148,7 @@ private:
     Steinberg::Vst::ProcessContext lastContext{};
     std::vector<IEffectVST3View*> openViews;
     // Set by a first initialize, cleared by terminate: buses and host-side parameters exist.
-    bool connected = false;
+    bool initialised = false;
     // Set by the first successful setupProcessing.
     bool processingSetUp = false;
 };

@@ -4,6 +4,9 @@
 
 // Texts across the VST 3 boundary. Our texts are 8-bit; the host's are UTF-16.
 
+// The units of a String128, its terminating zero included.
+constexpr int kString128Units = 128;
+
 // Widens text byte by byte into a UTF-16 field of `units` units (a String128 has 128): at most
 // units - 1 characters, always terminated. A null text gives the empty text.
 inline void WidenText(const char* text, Steinberg::char16* out, int units)

@@ -1,0 +1,218 @@
+#include "framework/vst3/IEffectVST3.h"
+
+#include "framework/vst3/IEffectParameter.h"
+#include "framework/vst3/IEffectVST3View.h"
+#include "pluginterfaces/base/ibstream.h"
+#include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/vst/ivstcontextmenu.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+// The adapter's edit-controller face: state, parameters, views and the calls that reach the host.
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+// --- Controller ---
+
+tresult PLUGIN_API IEffectVST3::setState(IBStream* stream)
+{
+    ILockGuard guard(&pluginLock);
+    if (stream == nullptr) return kResultFalse;
+
+    IStateChunk scratch;
+    WriteState(scratch);
+    const int32 bytes = scratch.Size();
+    if (bytes <= 0) return kResultFalse;
+
+    stream->read(scratch.Data(), bytes, nullptr);
+    ReadState(scratch, 0);
+
+    uint8_t word[4] = {0, 0, 0, 0};
+    if (stream->read(word, 4, nullptr) != kResultOk) return kResultFalse;
+    const uint32_t flag = static_cast<uint32_t>(word[0]) | static_cast<uint32_t>(word[1]) << 8 |
+                          static_cast<uint32_t>(word[2]) << 16 | static_cast<uint32_t>(word[3]) << 24;
+    bypassed = flag != 0;
+    RefreshParamControls();
+    return kResultOk;
+}
+
+tresult PLUGIN_API IEffectVST3::getState(IBStream* stream)
+{
+    ILockGuard guard(&pluginLock);
+    if (stream == nullptr) return kResultFalse;
+
+    IStateChunk chunk;
+    if (!WriteState(chunk)) return kResultFalse;
+    if (chunk.Size() > 0) stream->write(chunk.Data(), chunk.Size(), nullptr);
+    const uint32_t flag = bypassed ? 1 : 0;
+    uint8_t word[4] = {static_cast<uint8_t>(flag), 0, 0, 0};
+    stream->write(word, 4, nullptr);
+    return kResultOk;
+}
+
+ParamValue PLUGIN_API IEffectVST3::plainParamToNormalized(ParamID id, ParamValue plain)
+{
+    if (id >= static_cast<ParamID>(ParamCount())) return plain;
+    ILockGuard guard(&pluginLock);
+    return ParamRecordAt(static_cast<int>(id))->NormalisedOf(plain);
+}
+
+ParamValue PLUGIN_API IEffectVST3::getParamNormalized(ParamID id)
+{
+    ILockGuard guard(&pluginLock);
+    if (id == kBypassParamId) return bypassed ? 1.0 : 0.0;
+    if (id >= static_cast<ParamID>(ParamCount())) return 0.0;
+    const IParamRecord* record = ParamRecordAt(static_cast<int>(id));
+    return record->NormalisedOf(record->value);
+}
+
+tresult PLUGIN_API IEffectVST3::setParamNormalized(ParamID id, ParamValue normalised)
+{
+    if (!SanitiseNormalised(normalised)) return kResultFalse;
+    ILockGuard guard(&pluginLock);
+    if (id == kBypassParamId)
+    {
+        bypassed = normalised > 0.5;
+        return kResultOk;
+    }
+    if (id >= static_cast<ParamID>(ParamCount())) return kResultFalse;
+    ParamRecordAt(static_cast<int>(id))->SetFromNormalised(normalised);
+    return kResultOk;
+}
+
+tresult PLUGIN_API IEffectVST3::getParamStringByValue(ParamID id, ParamValue normalised, String128 text)
+{
+    if (id >= static_cast<ParamID>(ParamCount()) || text == nullptr) return kResultFalse;
+    ILockGuard guard(&pluginLock);
+    IEffectParameter::ValueText(*ParamRecordAt(static_cast<int>(id)), normalised, text);
+    return kResultOk;
+}
+
+tresult PLUGIN_API IEffectVST3::getMidiControllerAssignment(int32 busIndex, int16, CtrlNumber midiControllerNumber,
+                                                            ParamID& id)
+{
+    if (busIndex != 0) return kResultFalse;
+    if (midiControllerNumber == kAfterTouch)
+    {
+        id = kAftertouchParamId;
+        return kResultOk;
+    }
+    id = 0;
+    return kResultFalse;
+}
+
+// --- Views ---
+
+IPlugView* PLUGIN_API IEffectVST3::createView(FIDString name)
+{
+    if (name == nullptr || std::strcmp(name, ViewType::kEditor) != 0) return nullptr;
+    auto* view = new (std::nothrow) IEffectVST3View(this);
+    if (view == nullptr) return nullptr;
+    openViews.push_back(view);
+    return view;
+}
+
+void IEffectVST3::ViewClosing(IEffectVST3View* view)
+{
+    auto found = std::find(openViews.begin(), openViews.end(), view);
+    if (found != openViews.end()) openViews.erase(found);
+}
+
+// --- Calls to the host ---
+
+void IEffectVST3::BeginParamGesture(int index)
+{
+    beginEdit(static_cast<ParamID>(index));
+}
+
+void IEffectVST3::SendParamToHost(int index, double normalised)
+{
+    performEdit(static_cast<ParamID>(index), normalised);
+}
+
+void IEffectVST3::EndParamGesture(int index)
+{
+    endEdit(static_cast<ParamID>(index));
+}
+
+ProcessContext IEffectVST3::ContextCopy()
+{
+    ILockGuard guard(&pluginLock);
+    return lastContext;
+}
+
+int IEffectVST3::HostSamplePosition()
+{
+    return static_cast<int>(static_cast<uint32_t>(ContextCopy().projectTimeSamples & 0xFFFFFFFF));
+}
+
+double IEffectVST3::HostTempo()
+{
+    return ContextCopy().tempo;
+}
+
+void IEffectVST3::HostTimeSignature(int& numerator, int& denominator)
+{
+    const ProcessContext context = ContextCopy();
+    numerator = context.timeSigNumerator;
+    denominator = context.timeSigDenominator;
+}
+
+void IEffectVST3::HostTransport(ITransportInfo* info)
+{
+    if (info == nullptr) return;
+    const ProcessContext context = ContextCopy();
+    info->tempo = context.tempo;
+    info->samplePosition = static_cast<double>(context.projectTimeSamples);
+    info->quarterNotePosition = context.projectTimeMusic;
+    info->barPosition = context.barPositionMusic;
+    info->cycleStart = context.cycleStartMusic;
+    info->cycleEnd = context.cycleEndMusic;
+    info->numerator = context.timeSigNumerator;
+    info->denominator = context.timeSigDenominator;
+    info->playing = (context.state & ProcessContext::kPlaying) != 0;
+    info->cycleActive = (context.state & ProcessContext::kCycleActive) != 0;
+}
+
+void IEffectVST3::RequestViewResize(int width, int height)
+{
+    if (editor == nullptr || openViews.empty()) return;
+    IEffectVST3View* view = openViews.front();
+    IPlugFrame* frame = view->Frame();
+    if (frame == nullptr) return;
+    view->SetResizeRequested();
+    ViewRect size(0, 0, width, height);
+    frame->resizeView(view, &size);
+}
+
+void IEffectVST3::SetLatencySamples(int samples)
+{
+    IEffectBase::SetLatencySamples(samples);
+    if (componentHandler == nullptr) return;
+    IComponentHandler* handler = nullptr;
+    if (componentHandler->queryInterface(IComponentHandler::iid, reinterpret_cast<void**>(&handler)) == kResultOk &&
+        handler != nullptr)
+    {
+        handler->restartComponent(kLatencyChanged);
+        handler->release();
+    }
+}
+
+void IEffectVST3::ShowHostParamMenu(int index, int x, int y)
+{
+    if (componentHandler == nullptr || openViews.empty()) return;
+    IComponentHandler3* handler3 = nullptr;
+    if (componentHandler->queryInterface(IComponentHandler3::iid, reinterpret_cast<void**>(&handler3)) != kResultOk ||
+        handler3 == nullptr)
+        return;
+    const ParamID id = static_cast<ParamID>(index);
+    if (IContextMenu* menu = handler3->createContextMenu(openViews.front(), &id))
+    {
+        menu->popup(static_cast<UCoord>(x), static_cast<UCoord>(y));
+        menu->release();
+    }
+    handler3->release();
+}

@@ -1,0 +1,315 @@
+#include "framework/vst3/IEffectVST3.h"
+
+#include "framework/editor/ICanvas.h"
+#include "framework/vst3/VstText.h"
+#include "pluginterfaces/vst/ivstevents.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+// The adapter's audio-processor face: processing set-up, bus arrangements and `process`.
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+int SpeakerCount(SpeakerArrangement arrangement)
+{
+    int count = 0;
+    for (; arrangement != 0; arrangement &= arrangement - 1) ++count;
+    return count;
+}
+
+}  // namespace
+
+// --- Host values ---
+
+bool IEffectVST3::SanitiseNormalised(double& value)
+{
+    if (std::isnan(value)) return false;
+    value = std::min(1.0, std::max(0.0, value));
+    return true;
+}
+
+// --- Processing set-up ---
+
+tresult PLUGIN_API IEffectVST3::canProcessSampleSize(int32 symbolicSampleSize)
+{
+    return symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64 ? kResultOk : kResultFalse;
+}
+
+uint32 PLUGIN_API IEffectVST3::getLatencySamples()
+{
+    return static_cast<uint32>(latency);
+}
+
+tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup)
+{
+    if (canProcessSampleSize(setup.symbolicSampleSize) != kResultOk) return kResultFalse;
+    // A rate that is no positive number, or a negative block size, cannot be rendered at.
+    if (!(setup.sampleRate > 0.0) || !std::isfinite(setup.sampleRate) || setup.maxSamplesPerBlock < 0)
+        return kResultFalse;
+    // Scratch buffers that cannot be had for blocks of that size: no block could be rendered. The
+    // set-up is refused and the previous one stays (as far as its buffers can be had again).
+    const int32 previousBlockLength = blockLength;
+    IEffectBase::SetBlockLength(setup.maxSamplesPerBlock);
+    if (blockLength != setup.maxSamplesPerBlock)
+    {
+        IEffectBase::SetBlockLength(previousBlockLength);
+        return kResultFalse;
+    }
+    sampleRate = setup.sampleRate;
+    bypassed = false;
+    ResetProcessing();
+    processSetup = setup;
+    processingSetUp = true;
+    return kResultOk;
+}
+
+tresult PLUGIN_API IEffectVST3::setActive(TBool state)
+{
+    ActivationChanged(state != 0);
+    return kResultOk;
+}
+
+void IEffectVST3::DisconnectLines()
+{
+    for (int i = 0; i < InputLineCount(); ++i)
+    {
+        IInputLine* line = InputLineAt(i);
+        line->connected = false;
+        *line->slot = line->Scratch();
+    }
+    for (int i = 0; i < OutputLineCount(); ++i)
+    {
+        IOutputLine* line = OutputLineAt(i);
+        line->connected = false;
+        *line->slot = line->Scratch();
+        line->hostDestination = nullptr;
+    }
+}
+
+tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                                   SpeakerArrangement* outputs, int32 numOuts)
+{
+    DisconnectLines();
+    if (inputs == nullptr || outputs == nullptr || numIns <= 0 || numOuts <= 0) return kResultFalse;
+
+    const int inputChannels = SpeakerCount(inputs[0]);
+    const int outputChannels = SpeakerCount(outputs[0]);
+    if (!LegalChannels(inputChannels, outputChannels)) return kResultFalse;
+
+    String128 name;
+    if (!audioInputs.empty())
+    {
+        auto* bus = FCast<AudioBus>(audioInputs.at(0).get());
+        if (bus != nullptr && SpeakerCount(bus->getArrangement()) != inputChannels)
+        {
+            WidenText("Input", name, kString128Units);
+            audioInputs.erase(audioInputs.begin());
+            audioInputs.insert(audioInputs.begin(),
+                               IPtr<Bus>(new AudioBus(name, kMain, BusInfo::kDefaultActive,
+                                                      ArrangementForChannels(inputChannels)),
+                                         false));
+        }
+    }
+    if (!audioOutputs.empty())
+    {
+        auto* bus = FCast<AudioBus>(audioOutputs.at(0).get());
+        if (bus != nullptr && SpeakerCount(bus->getArrangement()) != outputChannels)
+        {
+            WidenText("Output", name, kString128Units);
+            audioOutputs.erase(audioOutputs.begin());
+            audioOutputs.insert(audioOutputs.begin(),
+                                IPtr<Bus>(new AudioBus(name, kMain, BusInfo::kDefaultActive,
+                                                       ArrangementForChannels(outputChannels)),
+                                          false));
+        }
+    }
+
+    if (sideChainChannels == 0) return numIns == 1 ? kResultOk : kResultFalse;
+    if (numIns != 2) return kResultFalse;
+    if (audioInputs.size() > 1)
+    {
+        auto* bus = FCast<AudioBus>(audioInputs.at(1).get());
+        if (bus != nullptr && SpeakerCount(bus->getArrangement()) != SpeakerCount(inputs[1]))
+        {
+            WidenText("Sidechain Input", name, kString128Units);
+            audioInputs.at(1) = IPtr<Bus>(new AudioBus(name, kAux, 0, inputs[1]), false);
+        }
+    }
+    return kResultOk;
+}
+
+// --- Processing ---
+
+tresult PLUGIN_API IEffectVST3::process(ProcessData& data)
+{
+    ILockGuard guard(&pluginLock);
+
+    if (data.processContext != nullptr) lastContext = *data.processContext;
+
+    ApplyParameterChanges(data.inputParameterChanges);
+    if (acceptsMidi) ApplyNoteEvents(data.inputEvents);
+
+    const int32 size = processSetup.symbolicSampleSize;
+    // Buffers of another sample size than the one set up would be read as the wrong type.
+    if ((size != kSample32 && size != kSample64) || data.symbolicSampleSize != size) return kResultOk;
+    const bool doublePrecision = size == kSample64;
+
+    // Never more frames than the scratch buffers hold.
+    int frames = std::max(0, std::min(data.numSamples, static_cast<int32>(blockLength)));
+
+    WireInputs(data, doublePrecision, frames);
+    WireOutputs(data, doublePrecision);
+
+    if (!doublePrecision)
+    {
+        if (bypassed)
+            RenderFloatBypassed(frames);
+        else
+            RenderFloat(frames);
+    }
+    else if (bypassed)
+    {
+        RenderBypassed(frames);
+    }
+    else
+    {
+        ProcessAudioBlock(InputPointers(), OutputPointers(), frames);
+    }
+    return kResultOk;
+}
+
+void IEffectVST3::ApplyParameterChanges(IParameterChanges* changes)
+{
+    if (changes == nullptr) return;
+    const int32 count = changes->getParameterCount();
+    for (int32 i = 0; i < count; ++i)
+    {
+        IParamValueQueue* queue = changes->getParameterData(i);
+        if (queue == nullptr) continue;
+        const int32 points = queue->getPointCount();
+        if (points <= 0) continue;
+        int32 offset = 0;
+        ParamValue value = 0.0;
+        if (queue->getPoint(points - 1, offset, value) != kResultOk) continue;
+        ApplyParameterChange(queue->getParameterId(), value);
+    }
+}
+
+void IEffectVST3::ApplyParameterChange(ParamID id, double normalised)
+{
+    if (!SanitiseNormalised(normalised)) return;
+    switch (id)
+    {
+    case kAftertouchParamId:
+    {
+        ITimedMidiMessage pressure{0, 0xD0, static_cast<uint8_t>(static_cast<int>(normalised * 127.0)), 0};
+        HandleMidiMessage(&pressure);
+        return;
+    }
+    case kBypassParamId:
+        bypassed = normalised > 0.5;
+        return;
+    case kPresetParamId:
+        LoadPreset(static_cast<int>(normalised * PresetCount()));
+        return;
+    default:
+        break;
+    }
+    if (id >= static_cast<ParamID>(ParamCount())) return;
+    const int index = static_cast<int>(id);
+    ParamRecordAt(index)->SetFromNormalised(normalised);
+    if (editor != nullptr) editor->PushParamToControls(index, normalised, true);
+    ParamChanged(index);
+}
+
+void IEffectVST3::ApplyNoteEvents(IEventList* events)
+{
+    if (events == nullptr) return;
+    const int32 count = events->getEventCount();
+    for (int32 i = 0; i < count; ++i)
+    {
+        Event event{};
+        if (events->getEvent(i, event) != kResultOk) continue;
+        ITimedMidiMessage message{event.sampleOffset, 0, 0, 0};
+        if (event.type == Event::kNoteOnEvent)
+        {
+            // A velocity outside 0..1 (or NaN) from the host is held to the MIDI range.
+            float velocity = event.noteOn.velocity;
+            velocity = velocity >= 0.0f ? std::min(velocity, 1.0f) : 0.0f;
+            message.status = static_cast<uint8_t>(0x90 | (event.noteOn.channel & 0x0F));
+            message.data1 = static_cast<uint8_t>(event.noteOn.pitch & 0x7F);
+            message.data2 = static_cast<uint8_t>(static_cast<int>(velocity * 127.0f));
+        }
+        else if (event.type == Event::kNoteOffEvent)
+        {
+            message.status = static_cast<uint8_t>(0x80 | (event.noteOff.channel & 0x0F));
+            message.data1 = static_cast<uint8_t>(event.noteOff.pitch & 0x7F);
+        }
+        else
+        {
+            continue;
+        }
+        HandleMidiMessage(&message);
+    }
+}
+
+void IEffectVST3::WireInputs(const ProcessData& data, bool doublePrecision, int frames)
+{
+    const AudioBusBuffers* bus = data.numInputs > 0 && data.inputs != nullptr ? &data.inputs[0] : nullptr;
+    void** channels = bus != nullptr ? reinterpret_cast<void**>(bus->channelBuffers32) : nullptr;
+    const int busChannels = channels != nullptr ? std::max(0, static_cast<int>(bus->numChannels)) : 0;
+
+    for (int i = 0; i < InputLineCount(); ++i)
+    {
+        IInputLine* line = InputLineAt(i);
+        line->connected = i < busChannels;
+        *line->slot = line->Scratch();
+        // A line that no host channel feeds renders from silence.
+        if ((!line->connected || channels[i] == nullptr) && frames > 0)
+            std::memset(line->Scratch(), 0, sizeof(double) * static_cast<size_t>(frames));
+        if (line->connected && doublePrecision && channels[i] != nullptr)
+            *line->slot = static_cast<double*>(channels[i]);
+    }
+    if (!doublePrecision && busChannels > 0)
+        ImportInputs(0, InputLineCount(), bus->channelBuffers32, frames);
+}
+
+void IEffectVST3::WireOutputs(const ProcessData& data, bool doublePrecision)
+{
+    for (int i = 0; i < OutputLineCount(); ++i)
+    {
+        IOutputLine* line = OutputLineAt(i);
+        line->connected = false;
+        line->hostDestination = nullptr;
+        *line->slot = line->Scratch();
+    }
+    if (data.outputs == nullptr) return;
+
+    int first = 0;
+    for (int32 b = 0; b < data.numOutputs && first < OutputLineCount(); ++b)
+    {
+        const AudioBusBuffers& bus = data.outputs[b];
+        void** channels = reinterpret_cast<void**>(bus.channelBuffers32);
+        const int busChannels = channels != nullptr ? std::max(0, static_cast<int>(bus.numChannels)) : 0;
+        const bool active = b < static_cast<int32>(audioOutputs.size()) && audioOutputs.at(b)->isActive();
+        const int end = std::min(first + busChannels, OutputLineCount());
+        for (int i = first; i < end; ++i)
+        {
+            IOutputLine* line = OutputLineAt(i);
+            void* channel = channels[i - first];
+            line->connected = active && channel != nullptr;
+            if (!line->connected) continue;
+            if (doublePrecision)
+                *line->slot = static_cast<double*>(channel);
+            else
+                line->hostDestination = static_cast<float*>(channel);
+        }
+        first += busChannels;
+    }
+}
