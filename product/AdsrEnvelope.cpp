@@ -14,10 +14,22 @@ namespace
 // The formulas of the curvature constants. Setup calls these directly
 // rather than reading the constants, so it gives the same values even if it
 // ran during another translation unit's static initialisation.
-double ComputeAnalogOneAttackRatio() { return std::exp(-3.3) / (1.0 - std::exp(-3.3)); }
-double ComputeAnalogTwoAttackRatio() { return std::exp(-1.5) / (1.0 - std::exp(-1.5)); }
-double ComputeAnalogOneReleaseRatio() { return std::exp(-4.95); }
-double ComputeAnalogTwoReleaseRatio() { return std::exp(-2.3); }
+double ComputeAnalogOneAttackRatio()
+{
+    return std::exp(-3.3) / (1.0 - std::exp(-3.3));
+}
+double ComputeAnalogTwoAttackRatio()
+{
+    return std::exp(-1.5) / (1.0 - std::exp(-1.5));
+}
+double ComputeAnalogOneReleaseRatio()
+{
+    return std::exp(-4.95);
+}
+double ComputeAnalogTwoReleaseRatio()
+{
+    return std::exp(-2.3);
+}
 
 // (sampleRate x 0.001) x ms, in that order, truncated toward zero to a 32-bit
 // integer. Values outside the int32 range (not reached by the product's
@@ -25,8 +37,7 @@ double ComputeAnalogTwoReleaseRatio() { return std::exp(-2.3); }
 std::int32_t SegmentSamples(double sampleRate, double ms)
 {
     const double samples = (sampleRate * 0.001) * ms;
-    if (std::isnan(samples))
-        return 0;
+    if (std::isnan(samples)) return 0;
     if (samples >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
         return std::numeric_limits<std::int32_t>::max();
     if (samples <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
@@ -38,20 +49,19 @@ std::int32_t SegmentSamples(double sampleRate, double ms)
 // takes the segment's number of samples (rounding may add one).
 double SegmentCoef(double ratio, std::int32_t samples)
 {
-    if (samples > 0)
-        return std::exp(-std::log((1.0 + ratio) / ratio) / static_cast<double>(samples));
+    if (samples > 0) return std::exp(-std::log((1.0 + ratio) / ratio) / static_cast<double>(samples));
     return 0.0;
 }
 
-} // namespace
+}  // namespace
 
 extern const double AnalogOneAttackRatio = ComputeAnalogOneAttackRatio();
 extern const double AnalogTwoAttackRatio = ComputeAnalogTwoAttackRatio();
 extern const double AnalogOneReleaseRatio = ComputeAnalogOneReleaseRatio();
 extern const double AnalogTwoReleaseRatio = ComputeAnalogTwoReleaseRatio();
 
-void AdsrEnvelope::Setup(double sampleRateHz, double attackTimeMs, double decayTimeMs,
-                         double sustainLevel, double releaseTimeMs)
+void AdsrEnvelope::Setup(double sampleRateHz, double attackTimeMs, double decayTimeMs, double sustainLevel,
+                         double releaseTimeMs)
 {
     stage = EnvelopeStage::Idle;
     level = 0.0;

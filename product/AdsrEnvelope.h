@@ -55,39 +55,38 @@ struct AdsrEnvelope
     // The initialisers only keep a never-set-up envelope harmless (Idle, 0);
     // the product calls Setup at construction.
     EnvelopeStage stage = EnvelopeStage::Idle;  // current stage
-    double level = 0.0;            // level before the velocity gain, 0 .. 1
-    double gain = 1.0;             // velocity gain; the output is gain * level
-    double sampleRate = 0.0;       // samples per second
-    double attackMs = 0.0;         // attack time in milliseconds
-    std::int32_t attackSamples = 0;  // attack length in samples
-    double attackCoef = 0.0;       // multiplier of the exponential attack step
-    double attackBase = 0.0;       // addend of the exponential attack step
-    double attackRatio = 0.0;      // curvature ratio of the attack
-    double attackStep = 0.0;       // increment of the linear attack
-    double decayMs = 0.0;          // decay time in milliseconds
-    std::int32_t decaySamples = 0;   // decay length in samples
-    double decayCoef = 0.0;        // multiplier of the exponential decay step
-    double decayBase = 0.0;        // addend of the exponential decay step
-    double decayRatio = 0.0;       // curvature ratio of the decay
-    double decayStep = 0.0;        // increment (negative) of the linear decay
-    double sustain = 0.0;          // sustain level, 0 .. 1
-    double releaseMs = 0.0;        // release time in milliseconds
-    std::int32_t releaseSamples = 0; // release length in samples
-    double releaseCoef = 0.0;      // multiplier of the exponential release step
-    double releaseBase = 0.0;      // addend of the exponential release step
-    double releaseRatio = 0.0;     // curvature ratio of the release
-    double releaseStep = 0.0;      // increment (negative) of the linear release
-    double fastReleaseStep = 0.0;  // decrement per sample in FastRelease
-    bool attackLinear = false;        // the attack uses attackStep
-    bool decayReleaseLinear = false;  // decay and release use their steps
+    double level = 0.0;                         // level before the velocity gain, 0 .. 1
+    double gain = 1.0;                          // velocity gain; the output is gain * level
+    double sampleRate = 0.0;                    // samples per second
+    double attackMs = 0.0;                      // attack time in milliseconds
+    std::int32_t attackSamples = 0;             // attack length in samples
+    double attackCoef = 0.0;                    // multiplier of the exponential attack step
+    double attackBase = 0.0;                    // addend of the exponential attack step
+    double attackRatio = 0.0;                   // curvature ratio of the attack
+    double attackStep = 0.0;                    // increment of the linear attack
+    double decayMs = 0.0;                       // decay time in milliseconds
+    std::int32_t decaySamples = 0;              // decay length in samples
+    double decayCoef = 0.0;                     // multiplier of the exponential decay step
+    double decayBase = 0.0;                     // addend of the exponential decay step
+    double decayRatio = 0.0;                    // curvature ratio of the decay
+    double decayStep = 0.0;                     // increment (negative) of the linear decay
+    double sustain = 0.0;                       // sustain level, 0 .. 1
+    double releaseMs = 0.0;                     // release time in milliseconds
+    std::int32_t releaseSamples = 0;            // release length in samples
+    double releaseCoef = 0.0;                   // multiplier of the exponential release step
+    double releaseBase = 0.0;                   // addend of the exponential release step
+    double releaseRatio = 0.0;                  // curvature ratio of the release
+    double releaseStep = 0.0;                   // increment (negative) of the linear release
+    double fastReleaseStep = 0.0;               // decrement per sample in FastRelease
+    bool attackLinear = false;                  // the attack uses attackStep
+    bool decayReleaseLinear = false;            // decay and release use their steps
 
     // Stage Idle, level 0, gain 1.0; stores the rate, the three times and the
     // sustain level; attack ratio e^-1.5 / (1 - e^-1.5), decay and release
     // ratios e^-4.95, both linear flags false; then Recalculate.
     // Called once by the product's constructor (44100, 10, 15, 0.95, 30),
     // before any other thread sees the object.
-    void Setup(double sampleRateHz, double attackTimeMs, double decayTimeMs,
-               double sustainLevel, double releaseTimeMs);
+    void Setup(double sampleRateHz, double attackTimeMs, double decayTimeMs, double sustainLevel, double releaseTimeMs);
 
     // Store the time and recompute that segment's length, coefficient, base
     // and step (computes exp and log). Called from ParamChanged or
@@ -118,8 +117,7 @@ struct AdsrEnvelope
         if (attackSamples <= 0)
         {
             level = 1.0;
-            if (decaySamples <= 0)
-                stage = EnvelopeStage::Sustain;
+            if (decaySamples <= 0) stage = EnvelopeStage::Sustain;
         }
     }
 
@@ -133,12 +131,9 @@ struct AdsrEnvelope
     {
         switch (stage)
         {
-        case EnvelopeStage::Idle:
-            level = 0.0;
-            break;
+        case EnvelopeStage::Idle: level = 0.0; break;
         case EnvelopeStage::Attack:
-            level = attackLinear ? level + attackStep
-                                 : attackCoef * level + attackBase;
+            level = attackLinear ? level + attackStep : attackCoef * level + attackBase;
             if (level >= 1.0)
             {
                 level = 1.0;
@@ -146,20 +141,16 @@ struct AdsrEnvelope
             }
             break;
         case EnvelopeStage::Decay:
-            level = decayReleaseLinear ? level + decayStep
-                                       : decayCoef * level + decayBase;
+            level = decayReleaseLinear ? level + decayStep : decayCoef * level + decayBase;
             if (level <= sustain)
             {
                 level = sustain;
                 stage = EnvelopeStage::Sustain;
             }
             break;
-        case EnvelopeStage::Sustain:
-            level = sustain;
-            break;
+        case EnvelopeStage::Sustain: level = sustain; break;
         case EnvelopeStage::Release:
-            level = decayReleaseLinear ? level + releaseStep
-                                       : releaseCoef * level + releaseBase;
+            level = decayReleaseLinear ? level + releaseStep : releaseCoef * level + releaseBase;
             if (level <= 0.0)
             {
                 level = 0.0;
@@ -182,4 +173,4 @@ struct AdsrEnvelope
     }
 };
 
-#endif // QUORVITAN_PRODUCT_ADSRENVELOPE_H
+#endif  // QUORVITAN_PRODUCT_ADSRENVELOPE_H

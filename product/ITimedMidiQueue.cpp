@@ -12,8 +12,8 @@ namespace
 // Capacities are whole pages of messages.
 constexpr int64_t kPageMessages = 4096 / static_cast<int64_t>(sizeof(ITimedMidiMessage));
 // The largest capacity of whole pages that the signed 32-bit count can hold.
-constexpr int32_t kMaxPagedCapacity = static_cast<int32_t>(
-    std::numeric_limits<int32_t>::max() / kPageMessages * kPageMessages);
+constexpr int32_t kMaxPagedCapacity =
+    static_cast<int32_t>(std::numeric_limits<int32_t>::max() / kPageMessages * kPageMessages);
 
 static_assert(std::numeric_limits<size_t>::max() / sizeof(ITimedMidiMessage) >=
                   static_cast<size_t>(std::numeric_limits<int32_t>::max()),
@@ -26,13 +26,11 @@ int32_t RoundUpToPages(int32_t messages)
     const int64_t pages = (std::max<int64_t>(messages, 1) + kPageMessages - 1) / kPageMessages;
     return static_cast<int32_t>(std::min<int64_t>(pages * kPageMessages, kMaxPagedCapacity));
 }
-} // namespace
+}  // namespace
 
-ITimedMidiQueue::ITimedMidiQueue(int32_t capacity, int32_t growStep)
-    : growStep(growStep)
+ITimedMidiQueue::ITimedMidiQueue(int32_t capacity, int32_t growStep) : growStep(growStep)
 {
-    if (capacity > 0)
-        Reallocate(capacity);
+    if (capacity > 0) Reallocate(capacity);
 }
 
 ITimedMidiQueue::~ITimedMidiQueue()
@@ -53,8 +51,7 @@ void ITimedMidiQueue::Add(const ITimedMidiMessage& message)
     // Host events arrive mostly in offset order, so the place is searched
     // backwards from the last entry.
     int32_t position = end;
-    while (position > front && buffer[position - 1].offset > message.offset)
-        --position;
+    while (position > front && buffer[position - 1].offset > message.offset) --position;
 
     if (position < end)
     {
@@ -71,27 +68,22 @@ void ITimedMidiQueue::Resize(int32_t blockLength)
 
     growStep = RoundUpToPages(blockLength);
     int32_t newCapacity = growStep;
-    if (end > newCapacity)
-        newCapacity = std::max(RoundUpToPages(end), end);
+    if (end > newCapacity) newCapacity = std::max(RoundUpToPages(end), end);
 
-    if (newCapacity != capacity)
-        Reallocate(newCapacity);
+    if (newCapacity != capacity) Reallocate(newCapacity);
 }
 
 bool ITimedMidiQueue::Grow()
 {
-    if (growStep <= 0)
-        return false;
+    if (growStep <= 0) return false;
     const int64_t newCapacity = int64_t{growStep} * (capacity / growStep + 1);
-    if (newCapacity > std::numeric_limits<int32_t>::max())
-        return false;
+    if (newCapacity > std::numeric_limits<int32_t>::max()) return false;
     return Reallocate(static_cast<int32_t>(newCapacity));
 }
 
 void ITimedMidiQueue::Compact()
 {
-    if (front == 0)
-        return;
+    if (front == 0) return;
     std::memmove(buffer, buffer + front, static_cast<size_t>(end - front) * sizeof(ITimedMidiMessage));
     end -= front;
     front = 0;
@@ -100,8 +92,7 @@ void ITimedMidiQueue::Compact()
 bool ITimedMidiQueue::Reallocate(int32_t newCapacity)
 {
     void* block = HeapReallocate(buffer, static_cast<size_t>(newCapacity) * sizeof(ITimedMidiMessage));
-    if (block == nullptr)
-        return false;
+    if (block == nullptr) return false;
     buffer = static_cast<ITimedMidiMessage*>(block);
     capacity = newCapacity;
     return true;

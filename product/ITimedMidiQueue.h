@@ -66,11 +66,11 @@ public:
     // Thread: audio thread, under the plug-in lock; allocates nothing.
     void Compact();
 
-    ITimedMidiMessage* buffer = nullptr; // heap block of `capacity` messages
-    int32_t capacity = 0;                // messages the buffer holds
-    int32_t growStep = 0;                // messages added per growth
-    int32_t front = 0;                   // first message not yet applied
-    int32_t end = 0;                     // one past the last stored message
+    ITimedMidiMessage* buffer = nullptr;  // heap block of `capacity` messages
+    int32_t capacity = 0;                 // messages the buffer holds
+    int32_t growStep = 0;                 // messages added per growth
+    int32_t front = 0;                    // first message not yet applied
+    int32_t end = 0;                      // one past the last stored message
 
 private:
     // Replaces the buffer by one of newCapacity messages, keeping the first

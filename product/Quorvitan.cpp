@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 const char* const kModelCaptions[] = {"[analog 1]", "[analog 2]", "[digital]"};
 // The lowest "bottom level", which stands for silence.
@@ -211,36 +212,20 @@ void Quorvitan::ParamChanged(int index)
     {
     case kAttackTime:
     case kDecayTime:
-    case kReleaseTime:
-        ApplyTime(SegmentOf(static_cast<EnvelopeParam>(index)), true);
-        break;
-    case kSustainLevel:
-        envelope.SetSustain(Snapped(kSustainLevel) * 0.01);
-        break;
-    case kVelocity:
-        velocityOn = SwitchOn(kVelocity);
-        break;
-    case kAttackShape:
-        ApplyAttackShape();
-        break;
-    case kReleaseShape:
-        ApplyReleaseShape();
-        break;
+    case kReleaseTime: ApplyTime(SegmentOf(static_cast<EnvelopeParam>(index)), true); break;
+    case kSustainLevel: envelope.SetSustain(Snapped(kSustainLevel) * 0.01); break;
+    case kVelocity: velocityOn = SwitchOn(kVelocity); break;
+    case kAttackShape: ApplyAttackShape(); break;
+    case kReleaseShape: ApplyReleaseShape(); break;
     case kBottomLevel:
     {
         const double d = Snapped(kBottomLevel);
         bottomGain = d == kBottomLevelSilence ? 0.0 : std::pow(10.0, d * 0.05);
         break;
     }
-    case kInverse:
-        inverseOn = SwitchOn(kInverse);
-        break;
-    case kAftertouch:
-        aftertouchOn = SwitchOn(kAftertouch);
-        break;
-    case kTrigger:
-        ApplyTrigger();
-        break;
+    case kInverse: inverseOn = SwitchOn(kInverse); break;
+    case kAftertouch: aftertouchOn = SwitchOn(kAftertouch); break;
+    case kTrigger: ApplyTrigger(); break;
     case kReset:
         if (SwitchOn(kReset))
         {
@@ -257,8 +242,7 @@ void Quorvitan::ParamChanged(int index)
         ApplyTime(segment, false);
         break;
     }
-    case kParamCount:
-        break;
+    case kParamCount: break;
     }
 }
 
@@ -271,9 +255,7 @@ void Quorvitan::ApplyAttackShape()
         envelope.Recalculate();
         envelope.attackLinear = false;
         break;
-    case kDigital:
-        envelope.attackLinear = true;
-        break;
+    case kDigital: envelope.attackLinear = true; break;
     default:
         envelope.attackRatio = AnalogTwoAttackRatio;
         envelope.Recalculate();
@@ -291,9 +273,7 @@ void Quorvitan::ApplyReleaseShape()
         envelope.Recalculate();
         envelope.decayReleaseLinear = false;
         break;
-    case kDigital:
-        envelope.decayReleaseLinear = true;
-        break;
+    case kDigital: envelope.decayReleaseLinear = true; break;
     default:
         envelope.decayRatio = envelope.releaseRatio = AnalogOneReleaseRatio;
         envelope.Recalculate();

@@ -12,18 +12,15 @@ namespace
 // heap bookkeeping fill whole pages.
 constexpr int64_t kHeapOverhead = 96;
 constexpr int64_t kPage = 4096;
-constexpr int64_t kMaxPageSpare = 4194304; // 4 MiB
+constexpr int64_t kMaxPageSpare = 4194304;  // 4 MiB
 
 int64_t RoundDownToPage(int64_t bytes)
 {
     return bytes / kPage * kPage;
 }
-} // namespace
+}  // namespace
 
-GrowBuffer::GrowBuffer(int32_t granularity)
-    : granularity(granularity)
-{
-}
+GrowBuffer::GrowBuffer(int32_t granularity) : granularity(granularity) {}
 
 GrowBuffer::~GrowBuffer()
 {
@@ -33,8 +30,7 @@ GrowBuffer::~GrowBuffer()
 void* GrowBuffer::Resize(int32_t newSize, bool allowShrink)
 {
     const int32_t n = std::max(newSize, 0);
-    if (n == used)
-        return Data();
+    if (n == used) return Data();
 
     // A block shrinks only when asked to and when the new size falls below
     // both half the block and the block less four growth quanta.
@@ -57,10 +53,8 @@ void* GrowBuffer::Resize(int32_t newSize, bool allowShrink)
     }
 
     const int32_t newAllocated = BlockSizeFor(n);
-    if (newAllocated < 0)
-        return Data();
-    if (newAllocated != allocated && !Reallocate(newAllocated, std::min(used, n)))
-        return Data();
+    if (newAllocated < 0) return Data();
+    if (newAllocated != allocated && !Reallocate(newAllocated, std::min(used, n))) return Data();
     used = n;
     return Data();
 }
@@ -79,8 +73,7 @@ int32_t GrowBuffer::BlockSizeFor(int32_t n) const
         spare = std::min(std::max(spare, kPage), kMaxPageSpare);
         blockSize = RoundDownToPage(n + kHeapOverhead + spare) - kHeapOverhead;
     }
-    if (blockSize > std::numeric_limits<int32_t>::max())
-        return -1;
+    if (blockSize > std::numeric_limits<int32_t>::max()) return -1;
     return static_cast<int32_t>(blockSize);
 }
 
@@ -92,10 +85,8 @@ bool GrowBuffer::Reallocate(int32_t newAllocated, int32_t keepBytes)
         // The heap could not resize in place or move the block itself: take a
         // fresh block and carry the contents over by hand.
         block = HeapAllocate(static_cast<size_t>(newAllocated));
-        if (block == nullptr)
-            return false;
-        if (keepBytes > 0)
-            std::memcpy(block, data, static_cast<size_t>(keepBytes));
+        if (block == nullptr) return false;
+        if (keepBytes > 0) std::memcpy(block, data, static_cast<size_t>(keepBytes));
         HeapRelease(data);
     }
     data = block;

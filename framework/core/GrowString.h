@@ -47,7 +47,10 @@ public:
         ;
 
 private:
-    char* Block() const { return static_cast<char*>(buffer.Data()); }
+    char* Block() const
+    {
+        return static_cast<char*>(buffer.Data());
+    }
 
     GrowBuffer buffer{GrowBuffer::kTextGranularity};
 };

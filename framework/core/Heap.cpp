@@ -10,7 +10,7 @@ bool RequestFails(size_t bytes)
 {
     return failurePredicate != nullptr && failurePredicate(bytes);
 }
-} // namespace
+}  // namespace
 
 void SetHeapFailurePredicate(HeapFailurePredicate predicate)
 {
@@ -19,15 +19,13 @@ void SetHeapFailurePredicate(HeapFailurePredicate predicate)
 
 void* HeapAllocate(size_t bytes)
 {
-    if (RequestFails(bytes))
-        return nullptr;
+    if (RequestFails(bytes)) return nullptr;
     return std::malloc(bytes);
 }
 
 void* HeapReallocate(void* block, size_t bytes)
 {
-    if (RequestFails(bytes))
-        return nullptr;
+    if (RequestFails(bytes)) return nullptr;
     return std::realloc(block, bytes);
 }
 

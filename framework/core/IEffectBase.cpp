@@ -9,7 +9,8 @@
 #include <cstring>
 #include <new>
 
-namespace {
+namespace
+{
 
 const char* const kUserPresetName = "user preset";
 
@@ -55,8 +56,7 @@ IEffectBase::IEffectBase(const IEffectConfig& config)
 {
     TraceLine("IEffectBase::IEffectBase", __LINE__, "%s:%s", config.effectName, LogTimestamp());
 
-    for (int32_t i = 0; i < config.paramCount; ++i)
-        AddOwned(params, new (std::nothrow) IParamRecord);
+    for (int32_t i = 0; i < config.paramCount; ++i) AddOwned(params, new (std::nothrow) IParamRecord);
 
     for (int32_t i = 0; i < config.presetCount; ++i)
     {
@@ -197,7 +197,10 @@ bool IEffectBase::StateMatches(const double* values, int start)
 }
 
 void IEffectBase::ViewResizeDone() {}
-bool IEffectBase::ReservedQuery1() { return false; }
+bool IEffectBase::ReservedQuery1()
+{
+    return false;
+}
 void IEffectBase::HostConnected() {}
 void IEffectBase::ShowHostParamMenu(int, int, int) {}
 
@@ -211,9 +214,18 @@ void IEffectBase::AcceptEditorValue(int index, double normalised)
     ParamChanged(index);
 }
 
-bool IEffectBase::IsOfflineRender() { return false; }
-HostKind IEffectBase::CurrentHostKind() { return hostKind; }
-int IEffectBase::PluginApiKind() { return apiKind; }
+bool IEffectBase::IsOfflineRender()
+{
+    return false;
+}
+HostKind IEffectBase::CurrentHostKind()
+{
+    return hostKind;
+}
+int IEffectBase::PluginApiKind()
+{
+    return apiKind;
+}
 void IEffectBase::ReservedHook4() {}
 
 void IEffectBase::AttachEditor(ICanvas* newEditor)
@@ -240,7 +252,10 @@ void IEffectBase::SetLatencySamples(int samples)
     }
 }
 
-bool IEffectBase::ReservedQuery2() { return false; }
+bool IEffectBase::ReservedQuery2()
+{
+    return false;
+}
 
 void IEffectBase::RefreshParamControls()
 {

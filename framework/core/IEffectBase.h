@@ -2,8 +2,8 @@
 
 #include "framework/core/GrowBuffer.h"
 #include "framework/core/HostKind.h"
-#include "framework/core/IIoPair.h"
 #include "framework/core/IInputLine.h"
+#include "framework/core/IIoPair.h"
 #include "framework/core/ILatencyDelay.h"
 #include "framework/core/IOutputLine.h"
 #include "framework/core/IParamRecord.h"

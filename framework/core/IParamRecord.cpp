@@ -37,22 +37,20 @@ void FormatWholeNumber(char (&out)[kValueTextSize], double x)
     else
         std::snprintf(out, sizeof out, "%.0f", whole);
 }
-} // namespace
+}  // namespace
 
 void IParamRecord::InitAsSwitch(const char* switchName)
 {
-    if (type == kParamNone)
-        type = kParamSwitch;
+    if (type == kParamNone) type = kParamSwitch;
     InitAsNumber(switchName, 0.0, 0.0, 1.0, 1.0, "", 1.0);
     AddCaption(0.0, "off", 0.0);
     AddCaption(1.0, "on", 0.0);
 }
 
-void IParamRecord::InitAsNumber(const char* numberName, double initialValue, double low, double high,
-                                double resolution, const char* unitLabel, double exponent)
+void IParamRecord::InitAsNumber(const char* numberName, double initialValue, double low, double high, double resolution,
+                                const char* unitLabel, double exponent)
 {
-    if (type == kParamNone)
-        type = kParamNumber;
+    if (type == kParamNone) type = kParamNumber;
     CopyTextField(name, numberName);
     CopyTextField(label, unitLabel);
     CopyTextField(group, "");
@@ -61,38 +59,32 @@ void IParamRecord::InitAsNumber(const char* numberName, double initialValue, dou
     step = resolution;
     max = std::max(high, low + resolution);
     displayPrecision = PrecisionOfStep(resolution);
-    if (exponent != 0.0)
-        shape = exponent;
+    if (exponent != 0.0) shape = exponent;
 }
 
 void IParamRecord::AddMarkedValue(double marked, const char* text)
 {
     const int32_t oldUsed = markedValues.Used();
-    if (oldUsed > std::numeric_limits<int32_t>::max() - kMarkedValueSize)
-        return;
+    if (oldUsed > std::numeric_limits<int32_t>::max() - kMarkedValueSize) return;
     const int32_t newUsed = oldUsed + kMarkedValueSize;
     double* const values = static_cast<double*>(markedValues.Resize(newUsed, false));
-    if (markedValues.Used() != newUsed)
-        return;
+    if (markedValues.Used() != newUsed) return;
     values[oldUsed / kMarkedValueSize] = marked;
 
     const int32_t captionsBefore = CaptionCount();
     AddCaption(marked, text, step * 0.5);
     // A marked value without its caption is taken back; shrinking without
     // allowShrink keeps the block and cannot fail.
-    if (CaptionCount() == captionsBefore)
-        markedValues.Resize(oldUsed, false);
+    if (CaptionCount() == captionsBefore) markedValues.Resize(oldUsed, false);
 }
 
 void IParamRecord::AddCaption(double captionValue, const char* text, double tolerance)
 {
     const int32_t oldUsed = captions.Used();
-    if (oldUsed > std::numeric_limits<int32_t>::max() - kCaptionSize)
-        return;
+    if (oldUsed > std::numeric_limits<int32_t>::max() - kCaptionSize) return;
     const int32_t newUsed = oldUsed + kCaptionSize;
     IValueCaption* const entries = static_cast<IValueCaption*>(captions.Resize(newUsed, false));
-    if (captions.Used() != newUsed)
-        return;
+    if (captions.Used() != newUsed) return;
     IValueCaption& caption = entries[oldUsed / kCaptionSize];
     caption.value = captionValue;
     caption.tolerance = tolerance;
@@ -105,8 +97,7 @@ double IParamRecord::SnapToMarkedValue() const
     const int32_t count = MarkedValueCount();
     for (int32_t index = 0; index < count; ++index)
     {
-        if (step * 0.5 >= std::fabs(value - values[index]))
-            return values[index];
+        if (step * 0.5 >= std::fabs(value - values[index])) return values[index];
     }
     return value;
 }
@@ -119,8 +110,7 @@ double IParamRecord::PlainOf(double normalised) const
 double IParamRecord::SetFromNormalised(double normalised)
 {
     double plain = PlainOf(normalised);
-    if (type != kParamNumber)
-        plain = std::floor(plain / step + 0.5) * step;
+    if (type != kParamNumber) plain = std::floor(plain / step + 0.5) * step;
     value = std::min(plain, max);
     return value;
 }
@@ -142,8 +132,7 @@ const char* IParamRecord::CaptionFor(double plainValue) const
     const int32_t count = CaptionCount();
     for (int32_t index = 0; index < count; ++index)
     {
-        if (entries[index].tolerance >= std::fabs(plainValue - entries[index].value))
-            return entries[index].text;
+        if (entries[index].tolerance >= std::fabs(plainValue - entries[index].value)) return entries[index].text;
     }
     return "";
 }
@@ -175,8 +164,7 @@ int32_t IParamRecord::CaptionCount() const
 
 const IValueCaption* IParamRecord::CaptionAt(int32_t index) const
 {
-    if (index < 0 || index >= CaptionCount())
-        return nullptr;
+    if (index < 0 || index >= CaptionCount()) return nullptr;
     return Captions() + index;
 }
 

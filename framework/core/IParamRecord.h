@@ -7,10 +7,10 @@
 // The kind of a parameter record. Code 2 is not assigned.
 enum ParamType : int32_t
 {
-    kParamNone = 0,   // not yet initialised
-    kParamSwitch = 1, // two values 0 and 1, captioned "off" and "on"
-    kParamList = 3,   // whole values 0 .. count - 1, one caption per value
-    kParamNumber = 4, // a continuous number, not rounded to the step
+    kParamNone = 0,    // not yet initialised
+    kParamSwitch = 1,  // two values 0 and 1, captioned "off" and "on"
+    kParamList = 3,    // whole values 0 .. count - 1, one caption per value
+    kParamNumber = 4,  // a continuous number, not rounded to the step
 };
 
 // Size of the record's text fields and of a caption's text: at most 31
@@ -59,8 +59,8 @@ public:
     // narrower than one step is widened upward; the display precision follows
     // from the step (at most 6 digits); a shape of 0 keeps the current shape.
     // Marked values and captions stay as they are.
-    void InitAsNumber(const char* name, double defaultValue, double min, double max, double step,
-                      const char* label, double shape);
+    void InitAsNumber(const char* name, double defaultValue, double min, double max, double step, const char* label,
+                      double shape);
 
     // Appends a value onto which values within half a step snap, and a
     // caption for it with that tolerance. When either cannot be stored,

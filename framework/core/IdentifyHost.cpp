@@ -16,32 +16,15 @@ struct HostWord
 // Tried in this order, not in the order of the codes: where a name holds two
 // words, the earlier row wins. The codes 6, 10, 11 and 19 are not used.
 constexpr HostWord kHostWords[] = {
-    {"cubase", 3},
-    {"reaper", 1},
-    {"nuendo", 4},
-    {"cakewalk", 5},
-    {"samplitude", 8},
-    {"fruity", 7},
-    {"live", 9},
-    {"melodyne", 12},
-    {"vstmanlib", 13},
-    {"aulab", 14},
-    {"garageband", 22},
-    {"forte", 15},
-    {"chainer", 16},
-    {"audition", 17},
-    {"orion", 18},
-    {"sawstudio", 20},
-    {"logic", 21},
-    {"digital", 23},
-    {"audiomulch", 25},
-    {"presonus", 26},
-    {"vst3plugintesthost", 27},
-    {"protools", 2},
-    {"ardour", 28},
-    {"openmpt", 30},
-    {"renoise", 29},
-    {"standalone", 24},
+    {"cubase", 3},      {"reaper", 1},      {"nuendo", 4},
+    {"cakewalk", 5},    {"samplitude", 8},  {"fruity", 7},
+    {"live", 9},        {"melodyne", 12},   {"vstmanlib", 13},
+    {"aulab", 14},      {"garageband", 22}, {"forte", 15},
+    {"chainer", 16},    {"audition", 17},   {"orion", 18},
+    {"sawstudio", 20},  {"logic", 21},      {"digital", 23},
+    {"audiomulch", 25}, {"presonus", 26},   {"vst3plugintesthost", 27},
+    {"protools", 2},    {"ardour", 28},     {"openmpt", 30},
+    {"renoise", 29},    {"standalone", 24},
 };
 
 // Lowers A to Z only; every other byte, including those above 127, passes
@@ -50,12 +33,11 @@ char LowerAsciiLetter(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
-} // namespace
+}  // namespace
 
 HostKind IdentifyHost(const char* name)
 {
-    if (name == nullptr)
-        return kHostOther;
+    if (name == nullptr) return kHostOther;
 
     char lowered[kWorkingLength + 1];
     int length = 0;
@@ -68,8 +50,7 @@ HostKind IdentifyHost(const char* name)
 
     for (const HostWord& entry : kHostWords)
     {
-        if (std::strstr(lowered, entry.word) != nullptr)
-            return entry.code;
+        if (std::strstr(lowered, entry.word) != nullptr) return entry.code;
     }
     return kHostOther;
 }

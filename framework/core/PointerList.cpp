@@ -9,7 +9,7 @@
 namespace
 {
 constexpr int32_t kPointerSize = static_cast<int32_t>(sizeof(void*));
-} // namespace
+}  // namespace
 
 int32_t PointerList::Count() const
 {
@@ -18,16 +18,14 @@ int32_t PointerList::Count() const
 
 void* PointerList::Get(int32_t index) const
 {
-    if (index < 0 || index >= Count())
-        return nullptr;
+    if (index < 0 || index >= Count()) return nullptr;
     return Items()[index];
 }
 
 bool PointerList::Add(void* item)
 {
     const int32_t count = Count();
-    if (!GrowByOne())
-        return false;
+    if (!GrowByOne()) return false;
     Items()[count] = item;
     return true;
 }
@@ -35,8 +33,7 @@ bool PointerList::Add(void* item)
 void* PointerList::InsertAt(int32_t index, void* item)
 {
     const int32_t count = Count();
-    if (!GrowByOne())
-        return nullptr;
+    if (!GrowByOne()) return nullptr;
     const int32_t at = std::clamp(index, 0, count);
     void** const items = Items();
     std::memmove(items + at + 1, items + at, static_cast<size_t>(count - at) * sizeof(void*));
@@ -47,8 +44,7 @@ void* PointerList::InsertAt(int32_t index, void* item)
 void PointerList::DeleteAt(int32_t index)
 {
     const int32_t count = Count();
-    if (index < 0 || index >= count)
-        return;
+    if (index < 0 || index >= count) return;
     void** const items = Items();
     delete static_cast<GrowString*>(items[index]);
     std::memmove(items + index, items + index + 1, static_cast<size_t>(count - 1 - index) * sizeof(void*));
@@ -58,8 +54,7 @@ void PointerList::DeleteAt(int32_t index)
 bool PointerList::GrowByOne()
 {
     const int64_t newUsed = int64_t{Count() + 1} * kPointerSize;
-    if (newUsed > std::numeric_limits<int32_t>::max())
-        return false;
+    if (newUsed > std::numeric_limits<int32_t>::max()) return false;
     buffer.Resize(static_cast<int32_t>(newUsed), false);
     return buffer.Used() == newUsed;
 }

@@ -7,8 +7,7 @@
 // size - 1 characters is cut there. A null text leaves the field empty.
 inline void CopyTextField(char* field, size_t size, const char* text)
 {
-    if (size == 0)
-        return;
+    if (size == 0) return;
     size_t length = 0;
     if (text != nullptr)
     {

@@ -16,11 +16,9 @@ bool BreakDown(std::time_t now, std::tm& local, std::tm& utc)
     return localtime_r(&now, &local) != nullptr && gmtime_r(&now, &utc) != nullptr;
 #endif
 }
-} // namespace
+}  // namespace
 
-void TraceLine(const char*, int, const char*, ...)
-{
-}
+void TraceLine(const char*, int, const char*, ...) {}
 
 int UtcOffsetMinutes(const std::tm& local, const std::tm& utc)
 {
@@ -37,8 +35,8 @@ const char* FormatLogTimestamp(const std::tm& local, const std::tm& utc)
     const size_t timeLength = std::strftime(timestampText, sizeof timestampText, "%Y%m%d %H:%M ", &local);
     const int offset = UtcOffsetMinutes(local, utc);
     const int magnitude = std::abs(offset);
-    std::snprintf(timestampText + timeLength, sizeof timestampText - timeLength, "%c%02d%02d",
-                  offset >= 0 ? '+' : '-', magnitude / 60, magnitude % 60);
+    std::snprintf(timestampText + timeLength, sizeof timestampText - timeLength, "%c%02d%02d", offset >= 0 ? '+' : '-',
+                  magnitude / 60, magnitude % 60);
     return timestampText;
 }
 

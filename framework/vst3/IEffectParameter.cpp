@@ -8,7 +8,8 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-namespace {
+namespace
+{
 
 // The text as the system's 8-bit code page holds it: every character outside ASCII becomes '?',
 // which ends a number as any other letter would.

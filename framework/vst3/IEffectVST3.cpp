@@ -14,7 +14,8 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-namespace {
+namespace
+{
 
 constexpr int kHostNameSize = 128;
 
@@ -48,8 +49,7 @@ IEffectVST3::IEffectVST3(const IEffectConfig& config) : IEffectBase(config)
     for (int i = 0; i < InputLineCount(); ++i) InputLineAt(i)->connected = true;
     for (int i = 0; i < OutputLineCount(); ++i) OutputLineAt(i)->connected = true;
 
-    if (InputLineCount() > 0)
-        latencyDelay = new (std::nothrow) ILatencyDelay(InputLineCount(), OutputLineCount());
+    if (InputLineCount() > 0) latencyDelay = new (std::nothrow) ILatencyDelay(InputLineCount(), OutputLineCount());
 
     SetBusName(inputBusNames, 0, "Main Input");
     if (sideChainChannels != 0) SetBusName(inputBusNames, 1, "Aux Input");
@@ -207,8 +207,8 @@ void IEffectVST3::AddHostParameters()
     if (PresetCount() > 0)
     {
         WidenText("Preset", title, kString128Units);
-        auto* preset = new Parameter(title, kPresetParamId, units, 0.0, PresetCount(),
-                                     ParameterInfo::kIsProgramChange, kRootUnitId);
+        auto* preset = new Parameter(title, kPresetParamId, units, 0.0, PresetCount(), ParameterInfo::kIsProgramChange,
+                                     kRootUnitId);
         preset->setPrecision(4);
         parameters.addParameter(preset);
     }

@@ -14,7 +14,8 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-namespace {
+namespace
+{
 
 int SpeakerCount(SpeakerArrangement arrangement)
 {
@@ -110,10 +111,9 @@ tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, i
         {
             WidenText("Input", name, kString128Units);
             audioInputs.erase(audioInputs.begin());
-            audioInputs.insert(audioInputs.begin(),
-                               IPtr<Bus>(new AudioBus(name, kMain, BusInfo::kDefaultActive,
-                                                      ArrangementForChannels(inputChannels)),
-                                         false));
+            audioInputs.insert(audioInputs.begin(), IPtr<Bus>(new AudioBus(name, kMain, BusInfo::kDefaultActive,
+                                                                           ArrangementForChannels(inputChannels)),
+                                                              false));
         }
     }
     if (!audioOutputs.empty())
@@ -123,10 +123,9 @@ tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, i
         {
             WidenText("Output", name, kString128Units);
             audioOutputs.erase(audioOutputs.begin());
-            audioOutputs.insert(audioOutputs.begin(),
-                                IPtr<Bus>(new AudioBus(name, kMain, BusInfo::kDefaultActive,
-                                                       ArrangementForChannels(outputChannels)),
-                                          false));
+            audioOutputs.insert(audioOutputs.begin(), IPtr<Bus>(new AudioBus(name, kMain, BusInfo::kDefaultActive,
+                                                                             ArrangementForChannels(outputChannels)),
+                                                                false));
         }
     }
 
@@ -212,14 +211,9 @@ void IEffectVST3::ApplyParameterChange(ParamID id, double normalised)
         HandleMidiMessage(&pressure);
         return;
     }
-    case kBypassParamId:
-        bypassed = normalised > 0.5;
-        return;
-    case kPresetParamId:
-        LoadPreset(static_cast<int>(normalised * PresetCount()));
-        return;
-    default:
-        break;
+    case kBypassParamId: bypassed = normalised > 0.5; return;
+    case kPresetParamId: LoadPreset(static_cast<int>(normalised * PresetCount())); return;
+    default: break;
     }
     if (id >= static_cast<ParamID>(ParamCount())) return;
     const int index = static_cast<int>(id);
@@ -276,8 +270,7 @@ void IEffectVST3::WireInputs(const ProcessData& data, bool doublePrecision, int 
         if (line->connected && doublePrecision && channels[i] != nullptr)
             *line->slot = static_cast<double*>(channels[i]);
     }
-    if (!doublePrecision && busChannels > 0)
-        ImportInputs(0, InputLineCount(), bus->channelBuffers32, frames);
+    if (!doublePrecision && busChannels > 0) ImportInputs(0, InputLineCount(), bus->channelBuffers32, frames);
 }
 
 void IEffectVST3::WireOutputs(const ProcessData& data, bool doublePrecision)

@@ -7,7 +7,8 @@
 
 using namespace Steinberg;
 
-namespace {
+namespace
+{
 const char* const kWindowsPlatformType = "HWND";
 
 bool IsWindowsPlatform(FIDString type)

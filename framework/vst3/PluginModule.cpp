@@ -13,7 +13,8 @@ extern void* moduleHandle;
 
 void* ModuleInstanceHandle = nullptr;
 
-namespace {
+namespace
+{
 
 // Copies text into a zero-filled field of n bytes.
 void Fill(char8* field, size_t n, const char* text)
@@ -30,7 +31,8 @@ void Fill(char8 (&field)[N], const char* text)
 
 const PFactoryInfo& FactoryInformation()
 {
-    static const PFactoryInfo info = [] {
+    static const PFactoryInfo info = []
+    {
         PFactoryInfo built;
         std::memset(static_cast<void*>(&built), 0, sizeof built);
         Fill(built.vendor, kPluginClass.vendor);
@@ -44,7 +46,8 @@ const PFactoryInfo& FactoryInformation()
 
 const PClassInfo2& ClassInformation()
 {
-    static const PClassInfo2 info = [] {
+    static const PClassInfo2 info = []
+    {
         PClassInfo2 built;
         std::memset(static_cast<void*>(&built), 0, sizeof built);
         std::memcpy(built.cid, kPluginClass.classId, sizeof(TUID));

@@ -18,11 +18,9 @@ void PeakDetectingDownSampler::Configure(double rateIn, double rateOut)
 
 bool PeakDetectingDownSampler::Push(double value, double& peak)
 {
-    if (count == 0 || value > pendingPeak)
-        pendingPeak = value;
+    if (count == 0 || value > pendingPeak) pendingPeak = value;
     ++count;
-    if (count < blockLength)
-        return false;
+    if (count < blockLength) return false;
 
     peak = pendingPeak;
     count = 0;

@@ -35,7 +35,7 @@ public:
     int32_t Count() const { return count; }
 
 private:
-    double pendingPeak = 0.0; // largest value of the current block; meaningless while count is 0
-    int32_t count = 0;        // values received since the last completed block, below blockLength
-    int32_t blockLength = 1;  // values per output value, at least 1
+    double pendingPeak = 0.0;  // largest value of the current block; meaningless while count is 0
+    int32_t count = 0;         // values received since the last completed block, below blockLength
+    int32_t blockLength = 1;   // values per output value, at least 1
 };

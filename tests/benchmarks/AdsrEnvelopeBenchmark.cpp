@@ -41,9 +41,7 @@ void ApplyModel(AdsrEnvelope& env, Model model)
         env.Recalculate();
         env.attackLinear = env.decayReleaseLinear = false;
         break;
-    case Model::Digital:
-        env.attackLinear = env.decayReleaseLinear = true;
-        break;
+    case Model::Digital: env.attackLinear = env.decayReleaseLinear = true; break;
     }
 }
 
@@ -62,8 +60,7 @@ constexpr int kHeldSamples = 1024;      // attack, decay, then sustain
 constexpr int kReleasedSamples = 1024;  // release, then idle
 constexpr int kRetriggerSamples = 128;  // part of an attack
 constexpr int kResetSamples = 128;      // fast release, then idle
-constexpr int kSamplesPerCycle =
-    kHeldSamples + kReleasedSamples + kRetriggerSamples + kResetSamples;
+constexpr int kSamplesPerCycle = kHeldSamples + kReleasedSamples + kRetriggerSamples + kResetSamples;
 
 // Steps the envelope `count` times. With kRecord (the untimed warm-up only)
 // it also records which stages were stepped.
@@ -72,8 +69,7 @@ inline void Run(AdsrEnvelope& env, int count, std::uint32_t& stagesSeen)
 {
     for (int i = 0; i < count; ++i)
     {
-        if (kRecord)
-            stagesSeen |= 1u << static_cast<int>(env.stage);
+        if (kRecord) stagesSeen |= 1u << static_cast<int>(env.stage);
         benchmark::DoNotOptimize(env.NextLevel());
     }
 }
@@ -82,11 +78,11 @@ inline void Run(AdsrEnvelope& env, int count, std::uint32_t& stagesSeen)
 template <bool kRecord>
 inline void Cycle(AdsrEnvelope& env, std::uint32_t& stagesSeen)
 {
-    env.GateOn();                            // first held note
+    env.GateOn();  // first held note
     Run<kRecord>(env, kHeldSamples, stagesSeen);
-    env.stage = EnvelopeStage::Release;      // last note-off
+    env.stage = EnvelopeStage::Release;  // last note-off
     Run<kRecord>(env, kReleasedSamples, stagesSeen);
-    env.GateOn();                            // a new note
+    env.GateOn();  // a new note
     Run<kRecord>(env, kRetriggerSamples, stagesSeen);
     env.stage = EnvelopeStage::FastRelease;  // the "reset" switch
     Run<kRecord>(env, kResetSamples, stagesSeen);
@@ -115,8 +111,7 @@ void BM_NextLevel(benchmark::State& state, Model model)
     }
 
     state.SetItemsProcessed(state.iterations() * kSamplesPerCycle);
-    const auto kPerSample =
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
+    const auto kPerSample = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
     // Samples x 1e-9 per iteration, as a rate and inverted: the value is
     // nanoseconds per sample (in the JSON and CSV output too). The console
     // appends "s" to every inverted rate, so "3.9s" there reads 3.9 ns.
@@ -126,11 +121,12 @@ void BM_NextLevel(benchmark::State& state, Model model)
 }
 
 // Names as the models' labels in the editor.
-[[maybe_unused]] const bool kRegistered = [] {
+[[maybe_unused]] const bool kRegistered = []
+{
     benchmark::RegisterBenchmark("NextLevel/[analog 1]", BM_NextLevel, Model::Analog1);
     benchmark::RegisterBenchmark("NextLevel/[analog 2]", BM_NextLevel, Model::Analog2);
     benchmark::RegisterBenchmark("NextLevel/[digital]", BM_NextLevel, Model::Digital);
     return true;
 }();
 
-} // namespace
+}  // namespace

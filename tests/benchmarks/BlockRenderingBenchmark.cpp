@@ -41,7 +41,8 @@ void BM_ImportAndRenderFloat(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 
-    if (hostOutputs[1][kFrames - 1] != hostInputs[1][kFrames - 1]) state.SkipWithError("the block did not pass through");
+    if (hostOutputs[1][kFrames - 1] != hostInputs[1][kFrames - 1])
+        state.SkipWithError("the block did not pass through");
 
     state.SetItemsProcessed(state.iterations() * kFrames);
     const auto kPerFrame = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;

@@ -34,8 +34,7 @@ void AddBlock(benchmark::State& state, bool reversed)
 
     for (auto _ : state)
     {
-        for (const ITimedMidiMessage& event : events)
-            queue.Add(event);
+        for (const ITimedMidiMessage& event : events) queue.Add(event);
         benchmark::DoNotOptimize(queue.buffer);
         benchmark::ClobberMemory();
         queue.front = queue.end;
@@ -54,7 +53,7 @@ void BM_TimedMidiQueueAddReversed(benchmark::State& state)
 {
     AddBlock(state, true);
 }
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_TimedMidiQueueAddInOrder)->Arg(64)->Arg(256);
 BENCHMARK(BM_TimedMidiQueueAddReversed)->Arg(64)->Arg(256);

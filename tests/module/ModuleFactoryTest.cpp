@@ -42,8 +42,8 @@ template <typename Unit, size_t N>
         const unsigned expected = i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
         const unsigned actual = static_cast<unsigned>(field[i]) & (sizeof(Unit) == 1 ? 0xFFu : 0xFFFFu);
         if (actual != expected)
-            return ::testing::AssertionFailure() << "unit " << i << " is " << actual << ", expected " << expected
-                                                 << " of \"" << text << "\"";
+            return ::testing::AssertionFailure()
+                   << "unit " << i << " is " << actual << ", expected " << expected << " of \"" << text << "\"";
     }
     return ::testing::AssertionSuccess();
 }

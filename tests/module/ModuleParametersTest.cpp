@@ -85,22 +85,14 @@ TEST_F(ModuleParameters, ValueTextsShowCaptionsAndNumbers)
         double normalised;
         const char* text;
     } cases[] = {
-        {kAttackTime, 0.0, "0.0"},
-        {kAttackTime, 0.2091279, "20"},
-        {kAttackTime, 0.5, "177"},
-        {kReleaseTime, 1.0, "1000"},
-        {kSustainLevel, 0.0, "0"},
-        {kSustainLevel, 0.9, "90.0"},
-        {kSustainLevel, 1.0, "100"},
-        {kBottomLevel, 0.0, "-Inf "},
-        {kBottomLevel, 0.9015025, "-6.0"},
-        {kAttackShape, 0.0, "[analog 1]"},
-        {kAttackShape, 0.5, "[analog 2]"},
-        {kAttackShape, 1.0, "[digital]"},
-        {kReleaseShape, 0.0, "[analog 1]"},
-        {kReleaseShape, 0.5, "[analog 2]"},
-        {kReleaseShape, 1.0, "[digital]"},
-        {kVelocity, 0.0, "off"},
+        {kAttackTime, 0.0, "0.0"},          {kAttackTime, 0.2091279, "20"},
+        {kAttackTime, 0.5, "177"},          {kReleaseTime, 1.0, "1000"},
+        {kSustainLevel, 0.0, "0"},          {kSustainLevel, 0.9, "90.0"},
+        {kSustainLevel, 1.0, "100"},        {kBottomLevel, 0.0, "-Inf "},
+        {kBottomLevel, 0.9015025, "-6.0"},  {kAttackShape, 0.0, "[analog 1]"},
+        {kAttackShape, 0.5, "[analog 2]"},  {kAttackShape, 1.0, "[digital]"},
+        {kReleaseShape, 0.0, "[analog 1]"}, {kReleaseShape, 0.5, "[analog 2]"},
+        {kReleaseShape, 1.0, "[digital]"},  {kVelocity, 0.0, "off"},
         {kReleaseTimeX10, 1.0, "on"},
     };
     for (const auto& c : cases)

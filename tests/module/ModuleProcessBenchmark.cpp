@@ -59,8 +59,7 @@ void ModuleProcess(benchmark::State& state, int32 sampleSize, bool bypassed)
     }
     const double frames = static_cast<double>(state.iterations()) * PluginSession::kBlockFrames;
     // Frames per second, inverted: seconds per frame, shown with its prefix (ns).
-    state.counters["per_frame"] =
-        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK_CAPTURE(ModuleProcess, Float32Envelope, kSample32, false);

@@ -44,9 +44,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ModuleProcessing, ::testing::ValuesIn(kLayouts),
-                         [](const ::testing::TestParamInfo<BufferLayout>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<BufferLayout>& info)
+                         { return std::string(info.param.name); });
 
 // The first frame from `from` on whose gain meets the condition; -1 when none does.
 int FirstFrame(const std::vector<double>& gains, int from, const std::function<bool(double)>& condition)
@@ -56,8 +55,14 @@ int FirstFrame(const std::vector<double>& gains, int from, const std::function<b
     return -1;
 }
 
-bool AtFullLevel(double gain) { return gain >= 1.0 - kGainTolerance; }
-bool Closed(double gain) { return gain <= kGainTolerance; }
+bool AtFullLevel(double gain)
+{
+    return gain >= 1.0 - kGainTolerance;
+}
+bool Closed(double gain)
+{
+    return gain <= kGainTolerance;
+}
 
 TEST_P(ModuleProcessing, NoteOnActsAtItsFrame)
 {
@@ -332,7 +337,8 @@ TEST_P(ModuleProcessing, TimeSwitchesMakeTheirSegmentTenTimesAsLong)
         {"attack", kAttackTimeX10, false,
          [](const std::vector<double>& gains) { return FirstFrame(gains, 0, AtFullLevel) + 1; }},
         {"decay", kDecayTimeX10, false,
-         [](const std::vector<double>& gains) {
+         [](const std::vector<double>& gains)
+         {
              const int peak = FirstFrame(gains, 0, AtFullLevel);
              return FirstFrame(gains, peak + 1, [](double g) { return g <= kSustain + kGainTolerance; }) - peak;
          }},

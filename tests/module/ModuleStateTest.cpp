@@ -82,8 +82,7 @@ TEST_F(ModuleState, DefaultStateIsTheDefaultValuesAndBypassOff)
     const Bytes state = StateOf(session.Controller());
     ASSERT_EQ(state.size(), kStateSize);
     EXPECT_EQ(Bytes(state.begin(), state.begin() + 8), (Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x34, 0x40}));
-    EXPECT_EQ(Bytes(state.begin() + 56, state.begin() + 64),
-              (Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x4E, 0xC0}));
+    EXPECT_EQ(Bytes(state.begin() + 56, state.begin() + 64), (Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x4E, 0xC0}));
     const double defaults[kParamCount] = {20, 100, 90, 180, 0, 1, 0, -60, 0, 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < kParamCount; ++i) EXPECT_EQ(DoubleAt(state, 8 * i), defaults[i]) << "parameter " << i;
     EXPECT_EQ(BypassWord(state), 0);

@@ -28,15 +28,17 @@ TEST_F(ModuleThreads, InstancesAreCreatedOnSeveralThreadsAtOnce)
     std::atomic<int> made{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&] {
-            for (int i = 0; i < kInstancesEach; ++i)
+        threads.emplace_back(
+            [&]
             {
-                PluginSession instance;
-                if (!instance.Start(factory, kLayouts[0])) continue;
-                instance.NoteOn(0);
-                if (instance.Process() == kResultOk) ++made;
-            }
-        });
+                for (int i = 0; i < kInstancesEach; ++i)
+                {
+                    PluginSession instance;
+                    if (!instance.Start(factory, kLayouts[0])) continue;
+                    instance.NoteOn(0);
+                    if (instance.Process() == kResultOk) ++made;
+                }
+            });
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(made, kThreads * kInstancesEach);
 }
@@ -49,18 +51,20 @@ TEST_F(ModuleThreads, ControllerCallsDuringProcessing)
 
     std::atomic<bool> processing{true};
     std::atomic<int> failedBlocks{0};
-    std::thread audio([&] {
-        for (int block = 0; block < 300; ++block)
+    std::thread audio(
+        [&]
         {
-            // The time parameter's display precision changes on this thread.
-            session.Change(kAttackTime, block % 2 == 0 ? fiveMs : fiftyMs);
-            session.Change(kBottomLevel, (block % 7) / 7.0);
-            if (block % 3 == 0) session.NoteOn(block % 512);
-            if (block % 3 == 1) session.NoteOff(0);
-            if (session.Process() != kResultOk) ++failedBlocks;
-        }
-        processing = false;
-    });
+            for (int block = 0; block < 300; ++block)
+            {
+                // The time parameter's display precision changes on this thread.
+                session.Change(kAttackTime, block % 2 == 0 ? fiveMs : fiftyMs);
+                session.Change(kBottomLevel, (block % 7) / 7.0);
+                if (block % 3 == 0) session.NoteOn(block % 512);
+                if (block % 3 == 1) session.NoteOff(0);
+                if (session.Process() != kResultOk) ++failedBlocks;
+            }
+            processing = false;
+        });
 
     int rounds = 0;
     while (processing || rounds == 0)

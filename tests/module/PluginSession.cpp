@@ -36,7 +36,8 @@ bool PluginSession::Start(IPluginFactory* factory, const BufferLayout& newLayout
     component = owned(static_cast<IComponent*>(object));
     processor = FUnknownPtr<IAudioProcessor>(component);
     controller = FUnknownPtr<IEditController>(component);
-    auto fail = [this](const std::string& step, tresult result) {
+    auto fail = [this](const std::string& step, tresult result)
+    {
         error = step + " answered " + std::to_string(result);
         Stop();
         return false;

@@ -62,13 +62,14 @@ void ApplyModel(AdsrEnvelope& env, Model model)
         env.Recalculate();
         env.attackLinear = env.decayReleaseLinear = false;
         break;
-    case Model::Digital:
-        env.attackLinear = env.decayReleaseLinear = true;
-        break;
+    case Model::Digital: env.attackLinear = env.decayReleaseLinear = true; break;
     }
 }
 
-bool IsLinear(Model model) { return model == Model::Digital; }
+bool IsLinear(Model model)
+{
+    return model == Model::Digital;
+}
 
 // The segment set-up, written independently of the product code.
 double ExpectedCoef(double ratio, std::int32_t samples)
@@ -101,14 +102,10 @@ StageRun RunStage(AdsrEnvelope& env, int limit)
 // ---------------------------------------------------------------------------
 
 static_assert(sizeof(EnvelopeStage) == 4, "EnvelopeStage is a 32-bit integer");
-static_assert(std::is_signed<std::underlying_type<EnvelopeStage>::type>::value,
-              "EnvelopeStage is signed");
-static_assert(static_cast<int>(EnvelopeStage::Idle) == 0 &&
-                  static_cast<int>(EnvelopeStage::Attack) == 1 &&
-                  static_cast<int>(EnvelopeStage::Decay) == 2 &&
-                  static_cast<int>(EnvelopeStage::Sustain) == 3 &&
-                  static_cast<int>(EnvelopeStage::Release) == 4 &&
-                  static_cast<int>(EnvelopeStage::FastRelease) == 5,
+static_assert(std::is_signed<std::underlying_type<EnvelopeStage>::type>::value, "EnvelopeStage is signed");
+static_assert(static_cast<int>(EnvelopeStage::Idle) == 0 && static_cast<int>(EnvelopeStage::Attack) == 1 &&
+                  static_cast<int>(EnvelopeStage::Decay) == 2 && static_cast<int>(EnvelopeStage::Sustain) == 3 &&
+                  static_cast<int>(EnvelopeStage::Release) == 4 && static_cast<int>(EnvelopeStage::FastRelease) == 5,
               "stage values as documented");
 static_assert(std::is_standard_layout<AdsrEnvelope>::value, "a plain value record");
 static_assert(!std::is_polymorphic<AdsrEnvelope>::value, "no virtual operations");
@@ -153,14 +150,10 @@ TEST(AdsrEnvelopeConstants, MatchTheTabledValuesAndFormulas)
         double formula;  // the formula, evaluated here
     };
     const Case cases[] = {
-        {"AnalogOneAttackRatio", AnalogOneAttackRatio, 0.03829563159198335,
-         std::exp(-3.3) / (1.0 - std::exp(-3.3))},
-        {"AnalogTwoAttackRatio", AnalogTwoAttackRatio, 0.28721691678886824,
-         std::exp(-1.5) / (1.0 - std::exp(-1.5))},
-        {"AnalogOneReleaseRatio", AnalogOneReleaseRatio, 0.0070834089290521185,
-         std::exp(-4.95)},
-        {"AnalogTwoReleaseRatio", AnalogTwoReleaseRatio, 0.10025884372280375,
-         std::exp(-2.3)},
+        {"AnalogOneAttackRatio", AnalogOneAttackRatio, 0.03829563159198335, std::exp(-3.3) / (1.0 - std::exp(-3.3))},
+        {"AnalogTwoAttackRatio", AnalogTwoAttackRatio, 0.28721691678886824, std::exp(-1.5) / (1.0 - std::exp(-1.5))},
+        {"AnalogOneReleaseRatio", AnalogOneReleaseRatio, 0.0070834089290521185, std::exp(-4.95)},
+        {"AnalogTwoReleaseRatio", AnalogTwoReleaseRatio, 0.10025884372280375, std::exp(-2.3)},
     };
     for (const Case& c : cases)
     {
@@ -216,16 +209,13 @@ TEST(AdsrEnvelopeSegments, SampleCountsAreRateTimesMsTruncatedTowardZero)
         std::int32_t samples;
     };
     const Case cases[] = {
-        {44100.0, 20.0, 882},     // an edge case
-        {44100.0, 0.1, 4},        // 4.41 -> 4
-        {44100.0, 15.0, 661},     // 661.5 -> 661
-        {44100.0, 1.5, 66},       // 66.15 -> 66
-        {44100.0, 180.0, 7938},
-        {44100.0, 0.0, 0},
-        {44100.0, -5.0, -220},    // -220.5 -> -220: toward zero
-        {48000.0, 145.0, 6960},   // (48000 x 0.001) x 145; 48000 x (0.001 x 145) gives 6959
-        {96000.0, 20.0, 1920},
-        {1000.0, 0.1, 0},
+        {44100.0, 20.0, 882},                                              // an edge case
+        {44100.0, 0.1, 4},                                                 // 4.41 -> 4
+        {44100.0, 15.0, 661},                                              // 661.5 -> 661
+        {44100.0, 1.5, 66},                                                // 66.15 -> 66
+        {44100.0, 180.0, 7938}, {44100.0, 0.0, 0}, {44100.0, -5.0, -220},  // -220.5 -> -220: toward zero
+        {48000.0, 145.0, 6960},  // (48000 x 0.001) x 145; 48000 x (0.001 x 145) gives 6959
+        {96000.0, 20.0, 1920},  {1000.0, 0.1, 0},
     };
     for (const Case& c : cases)
     {
@@ -266,8 +256,7 @@ TEST_P(AdsrModelTest, SegmentValuesFollowTheFormulas)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(::testing::Message() << c.attackMs << "/" << c.decayMs << "/" << c.sustain
-                                          << "/" << c.releaseMs);
+        SCOPED_TRACE(::testing::Message() << c.attackMs << "/" << c.decayMs << "/" << c.sustain << "/" << c.releaseMs);
         env.SetAttackMs(c.attackMs);
         env.SetDecayMs(c.decayMs);
         env.SetSustain(c.sustain);
@@ -313,12 +302,12 @@ TEST_P(AdsrModelTest, FullScaleSegmentsTakeTheirSampleCountAndEndClamped)
             EnvelopeStage next;
         };
         const Segment segments[] = {
-            {"attack", EnvelopeStage::Attack, 0.0, env.attackSamples, env.attackCoef,
-             env.attackBase, env.attackStep, 1.0, EnvelopeStage::Decay},
-            {"decay", EnvelopeStage::Decay, 1.0, env.decaySamples, env.decayCoef,
-             env.decayBase, env.decayStep, 0.0, EnvelopeStage::Sustain},
-            {"release", EnvelopeStage::Release, 1.0, env.releaseSamples, env.releaseCoef,
-             env.releaseBase, env.releaseStep, 0.0, EnvelopeStage::Idle},
+            {"attack", EnvelopeStage::Attack, 0.0, env.attackSamples, env.attackCoef, env.attackBase, env.attackStep,
+             1.0, EnvelopeStage::Decay},
+            {"decay", EnvelopeStage::Decay, 1.0, env.decaySamples, env.decayCoef, env.decayBase, env.decayStep, 0.0,
+             EnvelopeStage::Sustain},
+            {"release", EnvelopeStage::Release, 1.0, env.releaseSamples, env.releaseCoef, env.releaseBase,
+             env.releaseStep, 0.0, EnvelopeStage::Idle},
         };
         for (const Segment& s : segments)
         {
@@ -337,8 +326,7 @@ TEST_P(AdsrModelTest, FullScaleSegmentsTakeTheirSampleCountAndEndClamped)
                 if (env.stage == s.stage)
                 {
                     EXPECT_DOUBLE_EQ(unclamped, env.level) << "sample " << n;
-                    EXPECT_TRUE(rising ? env.level > before && env.level < 1.0
-                                       : env.level < before && env.level > 0.0)
+                    EXPECT_TRUE(rising ? env.level > before && env.level < 1.0 : env.level < before && env.level > 0.0)
                         << "sample " << n;
                 }
                 else
@@ -401,16 +389,16 @@ TEST_P(AdsrModelTest, ZeroLengthSegmentsEndOnTheirFirstSample)
     };
     const double s = env.sustain;
     const Case cases[] = {
-        {"attack 0, decay 0: GateOn goes straight to Sustain", 0.0, 0.0, 180.0,
-         EnvelopeStage::Attack, 0.3, EnvelopeStage::Sustain, 1.0, s, EnvelopeStage::Sustain},
-        {"attack 0, decay > 0: first sample 1.0, then the decay", 0.0, 100.0, 180.0,
-         EnvelopeStage::Attack, 0.3, EnvelopeStage::Attack, 1.0, 1.0, EnvelopeStage::Decay},
-        {"decay 0 drops to the sustain level", 20.0, 0.0, 180.0, EnvelopeStage::Decay, 1.0,
-         EnvelopeStage::Decay, 1.0, s, EnvelopeStage::Sustain},
-        {"release 0 returns to 0", 20.0, 100.0, 0.0, EnvelopeStage::Release, s,
-         EnvelopeStage::Release, s, 0.0, EnvelopeStage::Idle},
-        {"release 0 from full level", 20.0, 100.0, 0.0, EnvelopeStage::Release, 1.0,
-         EnvelopeStage::Release, 1.0, 0.0, EnvelopeStage::Idle},
+        {"attack 0, decay 0: GateOn goes straight to Sustain", 0.0, 0.0, 180.0, EnvelopeStage::Attack, 0.3,
+         EnvelopeStage::Sustain, 1.0, s, EnvelopeStage::Sustain},
+        {"attack 0, decay > 0: first sample 1.0, then the decay", 0.0, 100.0, 180.0, EnvelopeStage::Attack, 0.3,
+         EnvelopeStage::Attack, 1.0, 1.0, EnvelopeStage::Decay},
+        {"decay 0 drops to the sustain level", 20.0, 0.0, 180.0, EnvelopeStage::Decay, 1.0, EnvelopeStage::Decay, 1.0,
+         s, EnvelopeStage::Sustain},
+        {"release 0 returns to 0", 20.0, 100.0, 0.0, EnvelopeStage::Release, s, EnvelopeStage::Release, s, 0.0,
+         EnvelopeStage::Idle},
+        {"release 0 from full level", 20.0, 100.0, 0.0, EnvelopeStage::Release, 1.0, EnvelopeStage::Release, 1.0, 0.0,
+         EnvelopeStage::Idle},
     };
     for (const Case& c : cases)
     {
@@ -459,7 +447,7 @@ TEST_P(AdsrModelTest, ReleaseFromASustainOfZeroEndsOnItsFirstSample)
 {
     env.SetSustain(0.0);
     env.GateOn();
-    RunStage(env, 2000);  // attack
+    RunStage(env, 2000);   // attack
     RunStage(env, 10000);  // decay
     ASSERT_EQ(EnvelopeStage::Sustain, env.stage);
     EXPECT_EQ(0.0, env.NextLevel());
@@ -476,8 +464,7 @@ TEST_P(AdsrModelTest, GateOnDuringAReleaseRisesFromTheReleaseLevel)
     RunStage(env, 10000);  // decay
     ASSERT_EQ(EnvelopeStage::Sustain, env.stage);
     env.stage = EnvelopeStage::Release;  // note-off: keeps the level
-    for (int i = 0; i < 1000; ++i)
-        env.NextLevel();
+    for (int i = 0; i < 1000; ++i) env.NextLevel();
     ASSERT_EQ(EnvelopeStage::Release, env.stage);
     const double releaseLevel = env.level;
     ASSERT_GT(releaseLevel, 0.0);
@@ -489,9 +476,8 @@ TEST_P(AdsrModelTest, GateOnDuringAReleaseRisesFromTheReleaseLevel)
     EXPECT_EQ(releaseLevel, env.level);
     EXPECT_EQ(gain, env.gain);
 
-    const double expected = IsLinear(GetParam())
-                                ? releaseLevel + env.attackStep
-                                : env.attackCoef * releaseLevel + env.attackBase;
+    const double expected =
+        IsLinear(GetParam()) ? releaseLevel + env.attackStep : env.attackCoef * releaseLevel + env.attackBase;
     EXPECT_DOUBLE_EQ(gain * expected, env.NextLevel());
     EXPECT_GT(env.level, releaseLevel);
     // Starting part-way up, the attack ends sooner than a full swing.
@@ -514,8 +500,7 @@ TEST_P(AdsrModelTest, GateOnDuringAReleaseRisesFromTheReleaseLevel)
 TEST_P(AdsrModelTest, RecalculateWithANewSampleRateMidAttack)
 {
     env.GateOn();
-    for (int i = 0; i < 300; ++i)
-        env.NextLevel();
+    for (int i = 0; i < 300; ++i) env.NextLevel();
     ASSERT_EQ(EnvelopeStage::Attack, env.stage);
     const double levelBefore = env.level;
     const double gain = env.gain;
@@ -535,16 +520,14 @@ TEST_P(AdsrModelTest, RecalculateWithANewSampleRateMidAttack)
     EXPECT_NE(oldCoef, env.attackCoef);
 
     const bool linear = IsLinear(GetParam());
-    const double expected = linear ? levelBefore + 1.0 / 1920.0
-                                   : env.attackCoef * levelBefore + env.attackBase;
+    const double expected = linear ? levelBefore + 1.0 / 1920.0 : env.attackCoef * levelBefore + env.attackBase;
     EXPECT_DOUBLE_EQ(gain * expected, env.NextLevel());
 
     // The rest of the attack runs at the new rate: from level L it needs
     // (1 - L) x 1920 linear steps, or log((1 + r - 1) / (1 + r - L)) / log(coef).
     const double r = env.attackRatio;
     const double remaining =
-        linear ? (1.0 - env.level) * 1920.0
-               : std::log(r / (1.0 + r - env.level)) / std::log(env.attackCoef);
+        linear ? (1.0 - env.level) * 1920.0 : std::log(r / (1.0 + r - env.level)) / std::log(env.attackCoef);
     const StageRun run = RunStage(env, 5000);
     EXPECT_NEAR(remaining, run.samples, 2.0);  // rounding up, plus one
     EXPECT_EQ(EnvelopeStage::Decay, env.stage);
@@ -552,9 +535,8 @@ TEST_P(AdsrModelTest, RecalculateWithANewSampleRateMidAttack)
 
 TEST_P(AdsrModelTest, SettersAndRecalculateNeverChangeStageLevelOrGain)
 {
-    const EnvelopeStage stages[] = {EnvelopeStage::Idle,    EnvelopeStage::Attack,
-                                    EnvelopeStage::Decay,   EnvelopeStage::Sustain,
-                                    EnvelopeStage::Release, EnvelopeStage::FastRelease};
+    const EnvelopeStage stages[] = {EnvelopeStage::Idle,    EnvelopeStage::Attack,  EnvelopeStage::Decay,
+                                    EnvelopeStage::Sustain, EnvelopeStage::Release, EnvelopeStage::FastRelease};
     for (const EnvelopeStage stage : stages)
     {
         SCOPED_TRACE(static_cast<int>(stage));
@@ -589,8 +571,7 @@ TEST_P(AdsrModelTest, SustainChangeTakesEffectOnTheNextSample)
     EXPECT_EQ(EnvelopeStage::Sustain, env.stage);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllModels, AdsrModelTest,
-                         ::testing::Values(Model::Analog1, Model::Analog2, Model::Digital),
+INSTANTIATE_TEST_SUITE_P(AllModels, AdsrModelTest, ::testing::Values(Model::Analog1, Model::Analog2, Model::Digital),
                          ModelName);
 
 // ---------------------------------------------------------------------------
@@ -611,14 +592,16 @@ TEST(AdsrEnvelopeTransitions, ThresholdReachedExactlyEndsTheStage)
     };
     const Case cases[] = {
         {"linear attack 0.25 per sample reaches 1.0",
-         [](AdsrEnvelope& e) {
+         [](AdsrEnvelope& e)
+         {
              e.Setup(44100.0, 0.1, 100.0, 0.5, 100.0);  // 4 samples, step 1/4
              e.attackLinear = true;
              e.GateOn();
          },
          4, 1.0, EnvelopeStage::Decay},
         {"exponential attack lands on 1.0",
-         [](AdsrEnvelope& e) {
+         [](AdsrEnvelope& e)
+         {
              e.Setup(44100.0, 20.0, 100.0, 0.5, 100.0);
              e.GateOn();
              e.level = 0.25;
@@ -627,7 +610,8 @@ TEST(AdsrEnvelopeTransitions, ThresholdReachedExactlyEndsTheStage)
          },
          2, 1.0, EnvelopeStage::Decay},
         {"linear decay 0.25 per sample reaches the sustain level",
-         [](AdsrEnvelope& e) {
+         [](AdsrEnvelope& e)
+         {
              e.Setup(44100.0, 20.0, 0.1, 0.5, 100.0);
              e.decayReleaseLinear = true;
              e.stage = EnvelopeStage::Decay;
@@ -635,7 +619,8 @@ TEST(AdsrEnvelopeTransitions, ThresholdReachedExactlyEndsTheStage)
          },
          2, 0.5, EnvelopeStage::Sustain},
         {"exponential decay lands on the sustain level",
-         [](AdsrEnvelope& e) {
+         [](AdsrEnvelope& e)
+         {
              e.Setup(44100.0, 20.0, 100.0, 0.5, 100.0);
              e.stage = EnvelopeStage::Decay;
              e.level = 1.0;
@@ -644,7 +629,8 @@ TEST(AdsrEnvelopeTransitions, ThresholdReachedExactlyEndsTheStage)
          },
          1, 0.5, EnvelopeStage::Sustain},
         {"linear release 0.25 per sample reaches 0",
-         [](AdsrEnvelope& e) {
+         [](AdsrEnvelope& e)
+         {
              e.Setup(44100.0, 20.0, 100.0, 0.5, 0.1);
              e.decayReleaseLinear = true;
              e.stage = EnvelopeStage::Release;
@@ -652,7 +638,8 @@ TEST(AdsrEnvelopeTransitions, ThresholdReachedExactlyEndsTheStage)
          },
          2, 0.0, EnvelopeStage::Idle},
         {"exponential release lands on 0",
-         [](AdsrEnvelope& e) {
+         [](AdsrEnvelope& e)
+         {
              e.Setup(44100.0, 20.0, 100.0, 0.5, 100.0);
              e.stage = EnvelopeStage::Release;
              e.level = 0.5;
@@ -661,7 +648,8 @@ TEST(AdsrEnvelopeTransitions, ThresholdReachedExactlyEndsTheStage)
          },
          1, 0.0, EnvelopeStage::Idle},
         {"fast release of 0.25 per sample (4000 Hz) reaches 0",
-         [](AdsrEnvelope& e) {
+         [](AdsrEnvelope& e)
+         {
              e.Setup(4000.0, 20.0, 100.0, 0.5, 100.0);
              e.stage = EnvelopeStage::FastRelease;
              e.level = 0.5;  // 0.25, 0
@@ -732,8 +720,7 @@ TEST(AdsrEnvelopeStages, FastReleaseKeepsTheLevelItStartsFrom)
     AdsrEnvelope env;
     env.Setup(44100.0, 20.0, 100.0, 0.9, 180.0);
     env.GateOn();
-    for (int i = 0; i < 100; ++i)
-        env.NextLevel();
+    for (int i = 0; i < 100; ++i) env.NextLevel();
     const double level = env.level;
     env.stage = EnvelopeStage::FastRelease;  // the "reset" switch
     EXPECT_EQ(level, env.level);
@@ -759,8 +746,7 @@ TEST(AdsrEnvelopeStages, LinearFlagAppliesFromTheNextSampleWithoutRecalculate)
     AdsrEnvelope env;
     env.Setup(44100.0, 20.0, 100.0, 0.9, 180.0);
     env.GateOn();
-    for (int i = 0; i < 100; ++i)
-        env.NextLevel();
+    for (int i = 0; i < 100; ++i) env.NextLevel();
     const double level = env.level;
     env.attackLinear = true;  // "[digital]": no Recalculate
     EXPECT_DOUBLE_EQ(level + 1.0 / 882.0, env.NextLevel());
@@ -784,4 +770,4 @@ TEST(AdsrEnvelopeStages, OutputIsGainTimesLevelAndGateOnKeepsTheGain)
     EXPECT_EQ(EnvelopeStage::Decay, env.stage);
 }
 
-} // namespace
+}  // namespace

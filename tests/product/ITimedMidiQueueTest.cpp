@@ -19,8 +19,7 @@ constexpr int32_t kProductGrowStep = 1024;
 // order of arrival.
 ITimedMidiMessage Message(int32_t offset, int tag)
 {
-    return ITimedMidiMessage{offset, 0x90, static_cast<uint8_t>(tag & 0xFF),
-                             static_cast<uint8_t>((tag >> 8) & 0xFF)};
+    return ITimedMidiMessage{offset, 0x90, static_cast<uint8_t>(tag & 0xFF), static_cast<uint8_t>((tag >> 8) & 0xFF)};
 }
 
 int TagOf(const ITimedMidiMessage& message)
@@ -32,8 +31,7 @@ int TagOf(const ITimedMidiMessage& message)
 std::vector<int> Tags(const ITimedMidiQueue& queue, int32_t first)
 {
     std::vector<int> tags;
-    for (int32_t i = first; i < queue.end; ++i)
-        tags.push_back(TagOf(queue.buffer[i]));
+    for (int32_t i = first; i < queue.end; ++i) tags.push_back(TagOf(queue.buffer[i]));
     return tags;
 }
 
@@ -45,15 +43,13 @@ std::vector<int> UnappliedTags(const ITimedMidiQueue& queue)
 // Adds `count` messages with offsets and tags firstTag, firstTag + 1, ...
 void AddAscending(ITimedMidiQueue& queue, int count, int firstTag = 0)
 {
-    for (int i = 0; i < count; ++i)
-        queue.Add(Message(firstTag + i, firstTag + i));
+    for (int i = 0; i < count; ++i) queue.Add(Message(firstTag + i, firstTag + i));
 }
 
 std::vector<int> Range(int first, int last)
 {
     std::vector<int> values;
-    for (int i = first; i <= last; ++i)
-        values.push_back(i);
+    for (int i = first; i <= last; ++i) values.push_back(i);
     return values;
 }
 
@@ -84,16 +80,15 @@ constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
 INSTANTIATE_TEST_SUITE_P(Offsets, TimedMidiQueueOrder,
-    testing::Values(
-        OrderCase{"LaterEqualOffsetGoesBehind", {5, 3, 5, 0}, {3, 1, 0, 2}},
-        OrderCase{"InOrder", {0, 1, 1, 2}, {0, 1, 2, 3}},
-        OrderCase{"Reversed", {3, 2, 1, 0}, {3, 2, 1, 0}},
-        OrderCase{"AllEqual", {7, 7, 7}, {0, 1, 2}},
-        OrderCase{"EarlierOffsetPassesARunOfEquals", {5, 5, 3, 5}, {2, 0, 1, 3}},
-        OrderCase{"InsertedBetweenEquals", {2, 4, 4, 3, 2}, {0, 4, 3, 1, 2}},
-        OrderCase{"SignedOffsets", {0, -1, 2, -5}, {3, 1, 0, 2}},
-        OrderCase{"ExtremeOffsets", {kMax, 0, kMin, -1}, {2, 3, 1, 0}}),
-    [](const testing::TestParamInfo<OrderCase>& info) { return info.param.label; });
+                         testing::Values(OrderCase{"LaterEqualOffsetGoesBehind", {5, 3, 5, 0}, {3, 1, 0, 2}},
+                                         OrderCase{"InOrder", {0, 1, 1, 2}, {0, 1, 2, 3}},
+                                         OrderCase{"Reversed", {3, 2, 1, 0}, {3, 2, 1, 0}},
+                                         OrderCase{"AllEqual", {7, 7, 7}, {0, 1, 2}},
+                                         OrderCase{"EarlierOffsetPassesARunOfEquals", {5, 5, 3, 5}, {2, 0, 1, 3}},
+                                         OrderCase{"InsertedBetweenEquals", {2, 4, 4, 3, 2}, {0, 4, 3, 1, 2}},
+                                         OrderCase{"SignedOffsets", {0, -1, 2, -5}, {3, 1, 0, 2}},
+                                         OrderCase{"ExtremeOffsets", {kMax, 0, kMin, -1}, {2, 3, 1, 0}}),
+                         [](const testing::TestParamInfo<OrderCase>& info) { return info.param.label; });
 
 class ITimedMidiQueueTest : public testing::Test
 {
@@ -216,11 +211,12 @@ TEST_P(TimedMidiQueueGrow, ReachesTheNextMultipleOfTheStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, TimedMidiQueueGrow,
-    testing::Values(GrowCase{1000, 512, 1024}, GrowCase{1024, 512, 1536}, GrowCase{1024, 1024, 2048},
-                    GrowCase{0, 1024, 2048}, GrowCase{3, 1, 4}),
-    [](const testing::TestParamInfo<GrowCase>& info) {
-        return "Capacity" + std::to_string(info.param.capacity) + "Step" + std::to_string(info.param.growStep);
-    });
+                         testing::Values(GrowCase{1000, 512, 1024}, GrowCase{1024, 512, 1536},
+                                         GrowCase{1024, 1024, 2048}, GrowCase{0, 1024, 2048}, GrowCase{3, 1, 4}),
+                         [](const testing::TestParamInfo<GrowCase>& info) {
+                             return "Capacity" + std::to_string(info.param.capacity) + "Step" +
+                                    std::to_string(info.param.growStep);
+                         });
 
 struct ResizeCase
 {
@@ -248,13 +244,15 @@ TEST_P(TimedMidiQueueResize, RoundsToWholePagesOfMessages)
 }
 
 INSTANTIATE_TEST_SUITE_P(BlockLengths, TimedMidiQueueResize,
-    testing::Values(ResizeCase{1, 512, 512}, ResizeCase{512, 512, 512}, ResizeCase{513, 1024, 1024},
-                    ResizeCase{1000, 1024, 1024}, ResizeCase{4096, 4096, 4096},
-                    ResizeCase{0, 512, 512}, ResizeCase{-1, 512, 512}, ResizeCase{kMin, 512, 512}),
-    [](const testing::TestParamInfo<ResizeCase>& info) {
-        const int32_t length = info.param.blockLength;
-        return length < 0 ? "Minus" + std::to_string(-int64_t{length}) : std::to_string(length);
-    });
+                         testing::Values(ResizeCase{1, 512, 512}, ResizeCase{512, 512, 512},
+                                         ResizeCase{513, 1024, 1024}, ResizeCase{1000, 1024, 1024},
+                                         ResizeCase{4096, 4096, 4096}, ResizeCase{0, 512, 512},
+                                         ResizeCase{-1, 512, 512}, ResizeCase{kMin, 512, 512}),
+                         [](const testing::TestParamInfo<ResizeCase>& info)
+                         {
+                             const int32_t length = info.param.blockLength;
+                             return length < 0 ? "Minus" + std::to_string(-int64_t{length}) : std::to_string(length);
+                         });
 
 struct HeldCase
 {
@@ -285,12 +283,14 @@ TEST_P(TimedMidiQueueResizeHeld, KeepsTheUnappliedMessages)
 }
 
 INSTANTIATE_TEST_SUITE_P(Held, TimedMidiQueueResizeHeld,
-    testing::Values(HeldCase{100, 600, 1, 512, 512}, HeldCase{0, 600, 1, 1024, 512},
-                    HeldCase{0, 1024, 0, 1024, 512}, HeldCase{0, 1025, 4096, 4096, 4096}),
-    [](const testing::TestParamInfo<HeldCase>& info) {
-        return "Applied" + std::to_string(info.param.applied) + "Stored" + std::to_string(info.param.stored) +
-               "Block" + std::to_string(info.param.blockLength);
-    });
+                         testing::Values(HeldCase{100, 600, 1, 512, 512}, HeldCase{0, 600, 1, 1024, 512},
+                                         HeldCase{0, 1024, 0, 1024, 512}, HeldCase{0, 1025, 4096, 4096, 4096}),
+                         [](const testing::TestParamInfo<HeldCase>& info)
+                         {
+                             return "Applied" + std::to_string(info.param.applied) + "Stored" +
+                                    std::to_string(info.param.stored) + "Block" +
+                                    std::to_string(info.param.blockLength);
+                         });
 
 TEST_F(ITimedMidiQueueTest, FailedResizeKeepsBufferAndCapacity)
 {
@@ -328,4 +328,4 @@ TEST_F(ITimedMidiQueueTest, HugeSizesStayWithinTheCount)
     EXPECT_EQ(queue.capacity, kMax - 1);
     queue.capacity = realCapacity;
 }
-} // namespace
+}  // namespace

@@ -20,8 +20,7 @@ std::vector<double> PushAll(PeakDetectingDownSampler& sampler, const std::vector
     for (double value : values)
     {
         double peak = 0.0;
-        if (sampler.Push(value, peak))
-            peaks.push_back(peak);
+        if (sampler.Push(value, peak)) peaks.push_back(peak);
     }
     return peaks;
 }
@@ -46,8 +45,7 @@ TEST_P(DownSamplerRates, CompleteABlockEveryBlockLengthValues)
     ASSERT_EQ(sampler.BlockLength(), length);
 
     double peak = -1.0;
-    for (int32_t i = 1; i < length; ++i)
-        ASSERT_FALSE(sampler.Push(i == 10 ? 0.9 : 0.1, peak)) << "value " << i;
+    for (int32_t i = 1; i < length; ++i) ASSERT_FALSE(sampler.Push(i == 10 ? 0.9 : 0.1, peak)) << "value " << i;
     EXPECT_EQ(peak, -1.0) << "an incomplete block leaves the peak alone";
     ASSERT_TRUE(sampler.Push(0.1, peak));
     EXPECT_EQ(peak, 0.9);
@@ -59,11 +57,10 @@ TEST_P(DownSamplerRates, CompleteABlockEveryBlockLengthValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(HostRates, DownSamplerRates,
-    testing::Values(RateCase{44100.0, 344}, RateCase{48000.0, 375}, RateCase{96000.0, 750},
-                    RateCase{192000.0, 1500}),
-    [](const testing::TestParamInfo<RateCase>& info) {
-        return std::to_string(static_cast<int>(info.param.sampleRate)) + "Hz";
-    });
+                         testing::Values(RateCase{44100.0, 344}, RateCase{48000.0, 375}, RateCase{96000.0, 750},
+                                         RateCase{192000.0, 1500}),
+                         [](const testing::TestParamInfo<RateCase>& info)
+                         { return std::to_string(static_cast<int>(info.param.sampleRate)) + "Hz"; });
 
 struct PeakCase
 {
@@ -95,16 +92,15 @@ TEST_P(DownSamplerPeaks, YieldTheLargestValueOfEachBlock)
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, DownSamplerPeaks,
-    testing::Values(
-        PeakCase{"FourValuesOneBlock", 4, {0.2, 0.5, 0.5, 0.1}, {0.5}, 0},
-        PeakCase{"FourthValueStaysPending", 3, {0.2, 0.5, 0.5, 0.1}, {0.5}, 1},
-        PeakCase{"LaterLargerValueWins", 2, {0.1, 0.3, 0.7, 0.2}, {0.3, 0.7}, 0},
-        PeakCase{"AllNegative", 3, {-0.5, -0.2, -0.9}, {-0.2}, 0},
-        // 0.0 and -0.0 compare equal: the earlier of them is the peak.
-        PeakCase{"EqualPeakKeepsEarliestNegativeZero", 2, {-0.0, 0.0}, {-0.0}, 0},
-        PeakCase{"EqualPeakKeepsEarliestPositiveZero", 2, {0.0, -0.0}, {0.0}, 0},
-        PeakCase{"BlockOfOne", 1, {0.4, -0.3}, {0.4, -0.3}, 0}),
-    [](const testing::TestParamInfo<PeakCase>& info) { return info.param.label; });
+                         testing::Values(PeakCase{"FourValuesOneBlock", 4, {0.2, 0.5, 0.5, 0.1}, {0.5}, 0},
+                                         PeakCase{"FourthValueStaysPending", 3, {0.2, 0.5, 0.5, 0.1}, {0.5}, 1},
+                                         PeakCase{"LaterLargerValueWins", 2, {0.1, 0.3, 0.7, 0.2}, {0.3, 0.7}, 0},
+                                         PeakCase{"AllNegative", 3, {-0.5, -0.2, -0.9}, {-0.2}, 0},
+                                         // 0.0 and -0.0 compare equal: the earlier of them is the peak.
+                                         PeakCase{"EqualPeakKeepsEarliestNegativeZero", 2, {-0.0, 0.0}, {-0.0}, 0},
+                                         PeakCase{"EqualPeakKeepsEarliestPositiveZero", 2, {0.0, -0.0}, {0.0}, 0},
+                                         PeakCase{"BlockOfOne", 1, {0.4, -0.3}, {0.4, -0.3}, 0}),
+                         [](const testing::TestParamInfo<PeakCase>& info) { return info.param.label; });
 
 struct ConfigureCase
 {
@@ -128,18 +124,15 @@ TEST_P(DownSamplerConfigure, GivesAUsableBlockLength)
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-INSTANTIATE_TEST_SUITE_P(Rates, DownSamplerConfigure,
-    testing::Values(
-        ConfigureCase{"TruncatesTowardZero", 44100.0, 128.0, 344},
-        ConfigureCase{"EqualRates", 128.0, 128.0, 1},
-        ConfigureCase{"InputBelowOutput", 100.0, 128.0, 1},
-        ConfigureCase{"ZeroInput", 0.0, 128.0, 1},
-        ConfigureCase{"ZeroOutput", 44100.0, 0.0, 1},
-        ConfigureCase{"NegativeOutput", -44100.0, -128.0, 1},
-        ConfigureCase{"NaNOutput", 44100.0, kNaN, 1},
-        ConfigureCase{"NaNInput", kNaN, 128.0, 1},
-        ConfigureCase{"QuotientBeyondTheCount", 1e300, 1.0, std::numeric_limits<int32_t>::max()},
-        ConfigureCase{"InfiniteInput", kInfinity, 128.0, std::numeric_limits<int32_t>::max()}),
+INSTANTIATE_TEST_SUITE_P(
+    Rates, DownSamplerConfigure,
+    testing::Values(ConfigureCase{"TruncatesTowardZero", 44100.0, 128.0, 344},
+                    ConfigureCase{"EqualRates", 128.0, 128.0, 1}, ConfigureCase{"InputBelowOutput", 100.0, 128.0, 1},
+                    ConfigureCase{"ZeroInput", 0.0, 128.0, 1}, ConfigureCase{"ZeroOutput", 44100.0, 0.0, 1},
+                    ConfigureCase{"NegativeOutput", -44100.0, -128.0, 1}, ConfigureCase{"NaNOutput", 44100.0, kNaN, 1},
+                    ConfigureCase{"NaNInput", kNaN, 128.0, 1},
+                    ConfigureCase{"QuotientBeyondTheCount", 1e300, 1.0, std::numeric_limits<int32_t>::max()},
+                    ConfigureCase{"InfiniteInput", kInfinity, 128.0, std::numeric_limits<int32_t>::max()}),
     [](const testing::TestParamInfo<ConfigureCase>& info) { return info.param.label; });
 
 TEST(PeakDetectingDownSampler, UnconfiguredPassesEveryValueThrough)
@@ -160,4 +153,4 @@ TEST(PeakDetectingDownSampler, ReconfiguringStartsANewBlock)
     EXPECT_EQ(PushAll(sampler, {0.1, 0.3, 0.2, 0.4}), (std::vector<double>{0.3}));
     EXPECT_EQ(sampler.Count(), 1);
 }
-} // namespace
+}  // namespace

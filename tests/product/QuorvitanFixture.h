@@ -136,8 +136,7 @@ protected:
         double* inputs[] = {inLeft.data(), inRight.data()};
         double* outputs[] = {outLeft.data(), outRight.data()};
         plugin->ProcessAudioBlock(inputs, outputs, frames);
-        for (int i = 0; i < frames; ++i)
-            EXPECT_DOUBLE_EQ(outRight[i], outLeft[i] * kRightInput) << "sample " << i;
+        for (int i = 0; i < frames; ++i) EXPECT_DOUBLE_EQ(outRight[i], outLeft[i] * kRightInput) << "sample " << i;
         return outLeft;
     }
 

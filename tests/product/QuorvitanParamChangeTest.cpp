@@ -31,8 +31,7 @@ struct TimeParam
 const TimeParam kTimeParams[] = {
     {kAttackTime, kAttackTimeX10, &AdsrEnvelope::attackMs, &AdsrEnvelope::attackSamples,
      &Quorvitan::attackTimeMultiplier},
-    {kDecayTime, kDecayTimeX10, &AdsrEnvelope::decayMs, &AdsrEnvelope::decaySamples,
-     &Quorvitan::decayTimeMultiplier},
+    {kDecayTime, kDecayTimeX10, &AdsrEnvelope::decayMs, &AdsrEnvelope::decaySamples, &Quorvitan::decayTimeMultiplier},
     {kReleaseTime, kReleaseTimeX10, &AdsrEnvelope::releaseMs, &AdsrEnvelope::releaseSamples,
      &Quorvitan::releaseTimeMultiplier},
 };
@@ -48,12 +47,8 @@ TEST_F(QuorvitanParamChange, TimeIsSnappedAndSetsItsDisplayPrecision)
         std::string text;
     };
     const Case cases[] = {
-        {9.9, 9.9, 436, 1, "9.9"},
-        {10.0, 10.0, 441, 0, "10"},
-        {0.04, 0.0, 0, 1, "0.0"},  // snaps onto the marked 0
-        {-0.05, 0.0, 0, 1, "0.0"},
-        {0.06, 0.06, 2, 1, "0.1"},
-        {500.0, 500.0, 22050, 0, "500"},
+        {9.9, 9.9, 436, 1, "9.9"}, {10.0, 10.0, 441, 0, "10"}, {0.04, 0.0, 0, 1, "0.0"},  // snaps onto the marked 0
+        {-0.05, 0.0, 0, 1, "0.0"}, {0.06, 0.06, 2, 1, "0.1"},  {500.0, 500.0, 22050, 0, "500"},
     };
     for (const TimeParam& param : kTimeParams)
         for (const Case& c : cases)
@@ -195,11 +190,8 @@ TEST_F(QuorvitanParamChange, BottomLevelGivesTheFloorGain)
         double tolerance;
     };
     const Case cases[] = {
-        {-6.0, 0.501187, 1e-6},
-        {-60.0, 0.0, 0.0},
-        {-59.95, 0.0, 0.0},  // snaps onto the marked -60: silence
-        {-59.9, 0.0010116, 1e-7},
-        {-0.1, 0.988553, 1e-6},
+        {-6.0, 0.501187, 1e-6},   {-60.0, 0.0, 0.0},      {-59.95, 0.0, 0.0},  // snaps onto the marked -60: silence
+        {-59.9, 0.0010116, 1e-7}, {-0.1, 0.988553, 1e-6},
     };
     for (const Case& c : cases)
     {

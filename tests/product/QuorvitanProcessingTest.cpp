@@ -40,7 +40,10 @@ double FirstAttackLevel(AdsrEnvelope envelope)
 }
 
 // The gain factor without "inverse", for the envelope value e over the floor gain g.
-double Factor(double g, double e) { return 1.0 + (g - 1.0) * (1.0 - e); }
+double Factor(double g, double e)
+{
+    return 1.0 + (g - 1.0) * (1.0 - e);
+}
 
 // At the default floor gain 0 the factor is the envelope value, but for the rounding of
 // 1 - (1 - e): compared to well below any level step.
@@ -233,11 +236,8 @@ TEST_F(QuorvitanProcessing, PressureLiftsDecayAndSustainOnly)
         double expected;
     };
     const Case cases[] = {
-        {true, 50.0, 127, 1.0},
-        {true, 0.0, 127, 1.0},
-        {true, 50.0, 64, 0.5 + 64.0 / 127.0 * 0.5},
-        {true, 50.0, 0, 0.5},
-        {false, 50.0, 127, 0.5},
+        {true, 50.0, 127, 1.0}, {true, 0.0, 127, 1.0},   {true, 50.0, 64, 0.5 + 64.0 / 127.0 * 0.5},
+        {true, 50.0, 0, 0.5},   {false, 50.0, 127, 0.5},
     };
     for (const Case& c : cases)
     {
@@ -428,7 +428,8 @@ TEST_F(QuorvitanProcessing, WarmedUpBlockWithNotesTakesNoHeapMemory)
 
     // Once per note: 64 note-ons, note-offs and pressure changes, and one message for the next
     // block: 193 of the 512 messages that the queue holds.
-    auto renderBlock = [&](int messagesPerNote) {
+    auto renderBlock = [&](int messagesPerNote)
+    {
         for (int note = 0; note < 64; ++note)
             for (int k = 0; k < messagesPerNote; ++k)
             {

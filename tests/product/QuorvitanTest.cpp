@@ -46,20 +46,39 @@ std::vector<ParamRow> ParameterTable()
     const std::vector<Caption> offOn = {{0.0, 0.0, "off"}, {1.0, 0.0, "on"}};
     const std::vector<Caption> models = {{0.0, 0.0, "[analog 1]"}, {1.0, 0.0, "[analog 2]"}, {2.0, 0.0, "[digital]"}};
     const std::vector<Caption> zeroTime = {{0.0, kMarkTolerance, "0.0"}};
-    auto switchRow = [&](int index, const char* name) {
-        return ParamRow{index, name, kParamSwitch, 0, 1, 0, 1, "", 1, 0, offOn, {}};
-    };
+    auto switchRow = [&](int index, const char* name)
+    { return ParamRow{index, name, kParamSwitch, 0, 1, 0, 1, "", 1, 0, offOn, {}}; };
     return {
         {kAttackTime, "attack time", kParamNumber, 0, 1000, 20, 0.1, "ms", 2.5, 0, zeroTime, {0.0}},
         {kDecayTime, "decay time", kParamNumber, 0, 1000, 100, 0.1, "ms", 2.5, 0, zeroTime, {0.0}},
-        {kSustainLevel, "sustain level", kParamNumber, 0, 100, 90, 0.1, "%", 1, 1,
-         {{0.0, kMarkTolerance, "0"}, {100.0, kMarkTolerance, "100"}}, {0.0, 100.0}},
+        {kSustainLevel,
+         "sustain level",
+         kParamNumber,
+         0,
+         100,
+         90,
+         0.1,
+         "%",
+         1,
+         1,
+         {{0.0, kMarkTolerance, "0"}, {100.0, kMarkTolerance, "100"}},
+         {0.0, 100.0}},
         {kReleaseTime, "release time", kParamNumber, 0, 1000, 180, 0.1, "ms", 2.5, 0, zeroTime, {0.0}},
         switchRow(kVelocity, "velocity"),
         {kAttackShape, "attack shape", kParamList, 0, 2, 1, 1, "", 1, 0, models, {}},
         {kReleaseShape, "release shape", kParamList, 0, 2, 0, 1, "", 1, 0, models, {}},
-        {kBottomLevel, "bottom level", kParamNumber, -60, -0.1, -60, 0.1, "dB", 1, 1,
-         {{-60.0, kMarkTolerance, "-Inf "}}, {-60.0}},
+        {kBottomLevel,
+         "bottom level",
+         kParamNumber,
+         -60,
+         -0.1,
+         -60,
+         0.1,
+         "dB",
+         1,
+         1,
+         {{-60.0, kMarkTolerance, "-Inf "}},
+         {-60.0}},
         switchRow(kInverse, "inverse"),
         switchRow(kAftertouch, "aftertouch"),
         switchRow(kTrigger, "trigger"),
@@ -222,21 +241,11 @@ TEST_F(QuorvitanConstruction, ValueTextsOfTheDefaultsAndTheCaptions)
 {
     const ValueText cases[] = {
         {kAttackTime, 0.0, "0.0"},  // the caption, although the precision is 0
-        {kAttackTime, 20.0, "20"},
-        {kDecayTime, 100.0, "100"},
-        {kReleaseTime, 180.0, "180"},
-        {kSustainLevel, 0.0, "0"},
-        {kSustainLevel, 90.0, "90.0"},
-        {kSustainLevel, 100.0, "100"},
-        {kBottomLevel, -60.0, "-Inf "},
-        {kBottomLevel, -6.0, "-6.0"},
-        {kAttackShape, 0.0, "[analog 1]"},
-        {kAttackShape, 1.0, "[analog 2]"},
-        {kAttackShape, 2.0, "[digital]"},
-        {kReleaseShape, 0.0, "[analog 1]"},
-        {kReleaseShape, 1.0, "[analog 2]"},
-        {kReleaseShape, 2.0, "[digital]"},
-        {kVelocity, 0.0, "off"},
+        {kAttackTime, 20.0, "20"},          {kDecayTime, 100.0, "100"},        {kReleaseTime, 180.0, "180"},
+        {kSustainLevel, 0.0, "0"},          {kSustainLevel, 90.0, "90.0"},     {kSustainLevel, 100.0, "100"},
+        {kBottomLevel, -60.0, "-Inf "},     {kBottomLevel, -6.0, "-6.0"},      {kAttackShape, 0.0, "[analog 1]"},
+        {kAttackShape, 1.0, "[analog 2]"},  {kAttackShape, 2.0, "[digital]"},  {kReleaseShape, 0.0, "[analog 1]"},
+        {kReleaseShape, 1.0, "[analog 2]"}, {kReleaseShape, 2.0, "[digital]"}, {kVelocity, 0.0, "off"},
         {kReleaseTimeX10, 1.0, "on"},
     };
     for (const ValueText& c : cases)

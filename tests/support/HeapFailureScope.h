@@ -61,8 +61,7 @@ private:
     {
         ++state.requests;
         const bool fails = Decide(bytes);
-        if (fails)
-            ++state.failures;
+        if (fails) ++state.failures;
         return fails;
     }
 
@@ -70,16 +69,11 @@ private:
     {
         switch (state.mode)
         {
-        case Mode::None:
-            return false;
-        case Mode::All:
-            return true;
-        case Mode::Above:
-            return bytes > state.threshold;
-        case Mode::Nth:
-            return state.requests == state.nth;
-        case Mode::From:
-            return state.requests >= state.nth;
+        case Mode::None: return false;
+        case Mode::All: return true;
+        case Mode::Above: return bytes > state.threshold;
+        case Mode::Nth: return state.requests == state.nth;
+        case Mode::From: return state.requests >= state.nth;
         }
         return false;
     }

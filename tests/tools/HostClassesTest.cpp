@@ -48,8 +48,7 @@ TEST(TestParamValueQueue, LastPointIsTheLastOneAddedInTheOrderGiven)
     {
         TestParamValueQueue queue;
         queue.Reset(3);
-        for (const auto& point : c.points)
-            ASSERT_TRUE(queue.Add(point.offset, point.value));
+        for (const auto& point : c.points) ASSERT_TRUE(queue.Add(point.offset, point.value));
         int32 offset = -1;
         ParamValue value = -1.0;
         ASSERT_TRUE(LastPoint(queue, offset, value));
@@ -211,8 +210,7 @@ TEST(TestEventList, DeliversEventsInOrderAndRefusesIndicesOutsideTheList)
     EXPECT_EQ(e.sampleOffset, 30);
     EXPECT_EQ(e.noteOff.pitch, 60);
 
-    for (int32 bad : {-1, 4, 1000})
-        EXPECT_EQ(events.getEvent(bad, e), kInvalidArgument) << bad;
+    for (int32 bad : {-1, 4, 1000}) EXPECT_EQ(events.getEvent(bad, e), kInvalidArgument) << bad;
 
     events.Clear();
     EXPECT_EQ(events.getEventCount(), 0);
@@ -224,15 +222,13 @@ TEST(TestEventList, DeliversEventsInOrderAndRefusesIndicesOutsideTheList)
 // The channel pointers of a block, whichever the sample size.
 const void* InputAt(ProcessBlock& block, int32 bus, int32 channel)
 {
-    if (block.Data().symbolicSampleSize == kSample64)
-        return block.Input64(bus, channel);
+    if (block.Data().symbolicSampleSize == kSample64) return block.Input64(bus, channel);
     return block.Input32(bus, channel);
 }
 
 const void* OutputAt(ProcessBlock& block, int32 bus, int32 channel)
 {
-    if (block.Data().symbolicSampleSize == kSample64)
-        return block.Output64(bus, channel);
+    if (block.Data().symbolicSampleSize == kSample64) return block.Output64(bus, channel);
     return block.Output32(bus, channel);
 }
 
@@ -259,13 +255,12 @@ TEST(ProcessBlock, SharesBuffersExactlyWhereInputAndOutputMeetInPlace)
                 EXPECT_EQ(OutputAt(block, 0, c) == InputAt(block, 0, c), inPlace) << "channel " << c;
 
             // The channels that have no partner are buffers of their own, all distinct.
-            std::vector<const void*> own = {InputAt(block, 0, 0), InputAt(block, 0, 1),
-                                            OutputAt(block, 0, 2), OutputAt(block, 1, 0)};
+            std::vector<const void*> own = {InputAt(block, 0, 0), InputAt(block, 0, 1), OutputAt(block, 0, 2),
+                                            OutputAt(block, 1, 0)};
             for (size_t i = 0; i < own.size(); ++i)
             {
                 ASSERT_NE(own[i], nullptr);
-                for (size_t j = i + 1; j < own.size(); ++j)
-                    EXPECT_NE(own[i], own[j]);
+                for (size_t j = i + 1; j < own.size(); ++j) EXPECT_NE(own[i], own[j]);
             }
         }
     }
@@ -321,8 +316,7 @@ TEST(ProcessBlock, ShorterBlocksMoveTheGuardsAndLongerOnesComeBackSilent)
     ASSERT_TRUE(block.SetFrames(16));
     EXPECT_TRUE(block.GuardsIntact());
     EXPECT_EQ(block.Input64(0, 0)[9], 0.25);
-    for (int32 i = 10; i < 16; ++i)
-        EXPECT_EQ(block.Input64(0, 1)[i], 0.0) << i;
+    for (int32 i = 10; i < 16; ++i) EXPECT_EQ(block.Input64(0, 1)[i], 0.0) << i;
 
     EXPECT_FALSE(block.SetFrames(17));
     EXPECT_FALSE(block.SetFrames(-1));
@@ -395,8 +389,7 @@ TEST(ProcessBlock, KeepsItsOwnCopyOfTheContextAndPointsAtTheHostsLists)
 std::vector<uint8> Bytes(int count)
 {
     std::vector<uint8> bytes;
-    for (int i = 0; i < count; ++i)
-        bytes.push_back(static_cast<uint8>(i + 1));
+    for (int i = 0; i < count; ++i) bytes.push_back(static_cast<uint8>(i + 1));
     return bytes;
 }
 
@@ -500,24 +493,19 @@ TEST(FailingStream, FailsEveryCallWithNoBytesDone)
 std::u16string NameOf(HostContext& context)
 {
     FUnknownPtr<IHostApplication> application(&context);
-    if (!application)
-        return u"(no IHostApplication)";
+    if (!application) return u"(no IHostApplication)";
     String128 name;
-    for (TChar& unit : name)
-        unit = 0x7777;
-    if (application->getName(name) != kResultOk)
-        return u"(getName failed)";
+    for (TChar& unit : name) unit = 0x7777;
+    if (application->getName(name) != kResultOk) return u"(getName failed)";
     std::u16string text;
-    for (size_t i = 0; i < 128 && name[i] != 0; ++i)
-        text.push_back(static_cast<char16_t>(name[i]));
+    for (size_t i = 0; i < 128 && name[i] != 0; ++i) text.push_back(static_cast<char16_t>(name[i]));
     return text;
 }
 
 TEST(HostContext, HandsOutItsNameCutToWhatAString128Holds)
 {
     std::u16string longName;
-    for (int i = 0; i < 200; ++i)
-        longName.push_back(static_cast<char16_t>(i % 2 == 0 ? u'a' : u'\u0141'));
+    for (int i = 0; i < 200; ++i) longName.push_back(static_cast<char16_t>(i % 2 == 0 ? u'a' : u'\u0141'));
 
     struct Case
     {
@@ -590,9 +578,8 @@ TEST(TestComponentHandler, RecordsEveryCallInOrder)
 
     EXPECT_EQ(handler.Calls(),
               (std::vector<Call>{Call::StartGroupEdit(), Call::BeginEdit(3), Call::PerformEdit(3, 0.25),
-                                 Call::EndEdit(3), Call::FinishGroupEdit(),
-                                 Call::RestartComponent(kLatencyChanged), Call::SetDirty(true),
-                                 Call::RequestOpenEditor("editor")}));
+                                 Call::EndEdit(3), Call::FinishGroupEdit(), Call::RestartComponent(kLatencyChanged),
+                                 Call::SetDirty(true), Call::RequestOpenEditor("editor")}));
     handler.ClearCalls();
     EXPECT_TRUE(handler.Calls().empty());
 }
@@ -632,11 +619,9 @@ protected:
     bool ShowMenu(const ParamID* id, UCoord x, UCoord y)
     {
         FUnknownPtr<IComponentHandler3> handler3(static_cast<IComponentHandler*>(&handler));
-        if (!handler3)
-            return false;
+        if (!handler3) return false;
         IContextMenu* menu = handler3->createContextMenu(&view, id);
-        if (menu == nullptr)
-            return false;
+        if (menu == nullptr) return false;
         menu->popup(x, y);
         menu->release();
         return true;

@@ -18,15 +18,13 @@ namespace
 Bytes Join(std::initializer_list<Bytes> parts)
 {
     Bytes out;
-    for (const Bytes& part : parts)
-        out.insert(out.end(), part.begin(), part.end());
+    for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
     return out;
 }
 
 void AddBe32(Bytes& out, uint32_t value)
 {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>((value >> shift) & 0xFF));
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>((value >> shift) & 0xFF));
 }
 
 Bytes Chunk(const char* tag, const Bytes& body)
@@ -55,7 +53,11 @@ Bytes Track(const Bytes& events)
 // A tempo meta event after a one-byte delta time.
 Bytes Tempo(uint8_t delta, uint32_t microsecondsPerQuarter)
 {
-    return {delta, 0xFF, 0x51, 0x03, static_cast<uint8_t>(microsecondsPerQuarter >> 16),
+    return {delta,
+            0xFF,
+            0x51,
+            0x03,
+            static_cast<uint8_t>(microsecondsPerQuarter >> 16),
             static_cast<uint8_t>((microsecondsPerQuarter >> 8) & 0xFF),
             static_cast<uint8_t>(microsecondsPerQuarter & 0xFF)};
 }
@@ -65,8 +67,7 @@ Bytes Tempo(uint8_t delta, uint32_t microsecondsPerQuarter)
 bool DecodeExact(MidiFile& midi, const Bytes& bytes, std::string& error)
 {
     std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size() + 1]);
-    if (!bytes.empty())
-        std::memcpy(exact.get(), bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(exact.get(), bytes.data(), bytes.size());
     return midi.Decode(exact.get(), bytes.size(), error);
 }
 
@@ -104,11 +105,11 @@ TEST(MidiFileTest, MergesTracksAndTimesThemWithTempoChangesFromAnyTrack)
     // 96 ticks per quarter. Track 1 is the conductor: 120 bpm, then 240 bpm from tick 192.
     // Track 3 changes the tempo to 60 bpm at tick 384; that change applies to track 2 as well.
     const Bytes track1 = Track(Join({Tempo(0, 500000), {0x81, 0x40, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90}}));
-    const Bytes track2 = Track({0x00, 0x90, 60, 100,        // tick 0
-                                0x60, 0x80, 60, 0,          // tick 96: 0.5 s
-                                0x60, 0x90, 62, 90,         // tick 192: 1.0 s
-                                0x60, 0x80, 62, 0,          // tick 288: 1.25 s
-                                0x81, 0x40, 0xD0, 33});     // tick 480: 1.5 s + 1 s
+    const Bytes track2 = Track({0x00, 0x90, 60,   100,            // tick 0
+                                0x60, 0x80, 60,   0,              // tick 96: 0.5 s
+                                0x60, 0x90, 62,   90,             // tick 192: 1.0 s
+                                0x60, 0x80, 62,   0,              // tick 288: 1.25 s
+                                0x81, 0x40, 0xD0, 33});           // tick 480: 1.5 s + 1 s
     const Bytes track3 = Track(Join({{0x83, 0x00, 0xB0, 7, 100},  // tick 384: 1.5 s
                                      {0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40}}));
     const Bytes file = Join({Header(1, 3, 96), track1, track2, track3});
@@ -150,17 +151,17 @@ TEST(MidiFileTest, OrdersEqualTicksByTrackThenByPlaceInTheTrack)
 TEST(MidiFileTest, ReadsRunningStatusAndSkipsMetaAndSysexEvents)
 {
     const Bytes events = {
-        0x00, 0x92, 60, 100,              // note on, channel 3
-        0x0A, 62, 80,                     // running status: note on
-        0x0A, 60, 0,                      // running status: note on with velocity 0, kept as it is
-        0x00, 0xF0, 0x03, 0x43, 0x12, 0xF7,  // sysex, skipped
-        0x00, 0xD5, 99,                   // channel pressure, one data byte
-        0x05, 98,                         // running status with one data byte
-        0x00, 0xFF, 0x01, 0x04, 't', 'e', 'x', 't',  // text meta, skipped
-        0x00, 0xC1, 7,                    // program change
-        0x00, 0xE0, 0x00, 0x40,           // pitch bend
-        0x00, 0xF7, 0x02, 0x01, 0x02,     // sysex escape, skipped
-        0x00, 0xA3, 61, 44,               // poly pressure
+        0x00, 0x92, 60,   100,                         // note on, channel 3
+        0x0A, 62,   80,                                // running status: note on
+        0x0A, 60,   0,                                 // running status: note on with velocity 0, kept as it is
+        0x00, 0xF0, 0x03, 0x43, 0x12, 0xF7,            // sysex, skipped
+        0x00, 0xD5, 99,                                // channel pressure, one data byte
+        0x05, 98,                                      // running status with one data byte
+        0x00, 0xFF, 0x01, 0x04, 't',  'e',  'x', 't',  // text meta, skipped
+        0x00, 0xC1, 7,                                 // program change
+        0x00, 0xE0, 0x00, 0x40,                        // pitch bend
+        0x00, 0xF7, 0x02, 0x01, 0x02,                  // sysex escape, skipped
+        0x00, 0xA3, 61,   44,                          // poly pressure
     };
     const Bytes file = Join({Header(0, 1, 480), Chunk("XFIH", {1, 2, 3}), Track(events),
                              Chunk("MTrk", {0x00, 0x90, 1, 1})});  // a track beyond the count
@@ -233,20 +234,16 @@ TEST(MidiFileTest, RefusesMalformedAndUnsupportedFilesWithAMessage)
         {"division 0", Join({Header(1, 1, 0), good}), "0 ticks"},
         {"no tracks", Header(1, 0, 96), "no tracks"},
         {"format 0 with two tracks", Join({Header(0, 2, 96), good, good}), "format 0 announces 2 tracks"},
-        {"fewer tracks than announced", Join({Header(1, 3, 96), good, good}),
-         "announces 3 tracks and ends after 2"},
+        {"fewer tracks than announced", Join({Header(1, 3, 96), good, good}), "announces 3 tracks and ends after 2"},
         {"truncated chunk header", Join({Header(1, 2, 96), good, {'M', 'T', 'r'}}), "truncated chunk header"},
         {"track chunk beyond the file", Join({Header(0, 1, 96), longTrack}), "track 1 is truncated"},
-        {"other chunk beyond the file", Join({Header(0, 1, 96), {'a', 'b', 'c', 'd', 0, 0, 1, 0}}),
-         "truncated chunk"},
-        {"no end of track", Join({Header(0, 1, 96), Chunk("MTrk", {0x00, 0x90, 60, 100})}),
-         "without an end-of-track"},
+        {"other chunk beyond the file", Join({Header(0, 1, 96), {'a', 'b', 'c', 'd', 0, 0, 1, 0}}), "truncated chunk"},
+        {"no end of track", Join({Header(0, 1, 96), Chunk("MTrk", {0x00, 0x90, 60, 100})}), "without an end-of-track"},
         {"truncated note", Join({Header(0, 1, 96), Chunk("MTrk", {0x00, 0x90, 60})}), "truncated track"},
         {"truncated delta", Join({Header(0, 1, 96), Chunk("MTrk", {0x00, 0x90, 60, 1, 0x81})}), "delta time"},
         {"delta of five bytes", Join({Header(0, 1, 96), Track({0x81, 0x80, 0x80, 0x80, 0x00, 0x90, 60, 1})}),
          "longer than 4 bytes"},
-        {"meta length of five bytes",
-         Join({Header(0, 1, 96), Track({0x00, 0xFF, 0x01, 0x80, 0x80, 0x80, 0x80, 0x01})}),
+        {"meta length of five bytes", Join({Header(0, 1, 96), Track({0x00, 0xFF, 0x01, 0x80, 0x80, 0x80, 0x80, 0x01})}),
          "longer than 4 bytes"},
         {"data byte first", Join({Header(0, 1, 96), Track({0x00, 60, 100})}), "without a status byte"},
         {"running status ended by a meta event",
@@ -259,11 +256,9 @@ TEST(MidiFileTest, RefusesMalformedAndUnsupportedFilesWithAMessage)
          "status 0x90 lacks a data byte"},
         {"missing one-byte data", Join({Header(0, 1, 96), Track({0x00, 0xD0, 0x90, 60, 1})}),
          "status 0xD0 lacks a data byte"},
-        {"system common message", Join({Header(0, 1, 96), Track({0x00, 0xF2, 0x00, 0x00})}),
-         "system message 0xF2"},
+        {"system common message", Join({Header(0, 1, 96), Track({0x00, 0xF2, 0x00, 0x00})}), "system message 0xF2"},
         {"real-time message", Join({Header(0, 1, 96), Track({0x00, 0xF8})}), "system message 0xF8"},
-        {"tempo of two bytes", Join({Header(0, 1, 96), Track({0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1})}),
-         "3 expected"},
+        {"tempo of two bytes", Join({Header(0, 1, 96), Track({0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1})}), "3 expected"},
         {"tempo 0", Join({Header(0, 1, 96), Track(Tempo(0, 0))}), "tempo event of 0"},
         {"meta beyond the track", Join({Header(0, 1, 96), Chunk("MTrk", {0x00, 0xFF, 0x01, 0x09, 'a'})}),
          "truncated meta event 0x01"},
@@ -314,7 +309,7 @@ TEST(MidiFileTest, WrittenFormat0FileReadsBackInTickOrderWithItsTempoChanges)
 {
     // Given out of order; a tempo change at a message's tick acts before it.
     const std::vector<MidiFile::Message> messages = {
-        {960, 0x80, 60, 0}, {0, 0x90, 60, 127}, {960, 0xD0, 90, 0}, {1920, 0xE1, 0x00, 0x40},
+        {960, 0x80, 60, 0}, {0, 0x90, 60, 127},  {960, 0xD0, 90, 0},    {1920, 0xE1, 0x00, 0x40},
         {480, 0xC2, 5, 0},  {480, 0xB0, 7, 100}, {200000, 0x90, 61, 1},
     };
     const std::vector<MidiFile::TempoChange> tempos = {{960, 250000}, {0, 1000000}};

@@ -51,14 +51,11 @@ TEST(ModuleLoaderBundle, NamesTheBinaryOfEachPlatform)
         const char* binary;
     };
     const Case cases[] = {
-        {"Quorvitan.vst3", ModuleLoader::Platform::kWindows,
-         "Quorvitan.vst3/Contents/x86_64-win/Quorvitan.vst3"},
-        {"Quorvitan.vst3", ModuleLoader::Platform::kLinux,
-         "Quorvitan.vst3/Contents/x86_64-linux/Quorvitan.so"},
+        {"Quorvitan.vst3", ModuleLoader::Platform::kWindows, "Quorvitan.vst3/Contents/x86_64-win/Quorvitan.vst3"},
+        {"Quorvitan.vst3", ModuleLoader::Platform::kLinux, "Quorvitan.vst3/Contents/x86_64-linux/Quorvitan.so"},
         {"/opt/plug-ins/My Effect.vst3/", ModuleLoader::Platform::kLinux,
          "/opt/plug-ins/My Effect.vst3/Contents/x86_64-linux/My Effect.so"},
-        {"C:\\VST3\\Q.vst3\\", ModuleLoader::Platform::kWindows,
-         "C:\\VST3\\Q.vst3/Contents/x86_64-win/Q.vst3"},
+        {"C:\\VST3\\Q.vst3\\", ModuleLoader::Platform::kWindows, "C:\\VST3\\Q.vst3/Contents/x86_64-win/Q.vst3"},
         // Not bundles: no ".vst3" folder name, or nothing before the suffix.
         {"Quorvitan", ModuleLoader::Platform::kLinux, ""},
         {"/opt/Quorvitan.vst3/Contents", ModuleLoader::Platform::kLinux, ""},

@@ -37,8 +37,7 @@ void AddTag(Bytes& out, const char* tag)
 Bytes Join(std::initializer_list<Bytes> parts)
 {
     Bytes out;
-    for (const Bytes& part : parts)
-        out.insert(out.end(), part.begin(), part.end());
+    for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
     return out;
 }
 
@@ -49,8 +48,7 @@ Bytes Chunk(const char* tag, const Bytes& body, bool pad = true)
     AddTag(out, tag);
     Add32(out, static_cast<uint32_t>(body.size()));
     out.insert(out.end(), body.begin(), body.end());
-    if (pad && body.size() % 2 != 0)
-        out.push_back(0);
+    if (pad && body.size() % 2 != 0) out.push_back(0);
     return out;
 }
 
@@ -83,16 +81,16 @@ Bytes Fmt(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits)
 }
 
 // WAVE_FORMAT_EXTENSIBLE with the standard GUID of subTag, or a GUID with its last byte changed.
-Bytes FmtExtensible(uint16_t subTag, uint16_t channels, uint32_t rate, uint16_t bits,
-                    uint16_t validBits, bool standardGuid = true)
+Bytes FmtExtensible(uint16_t subTag, uint16_t channels, uint32_t rate, uint16_t bits, uint16_t validBits,
+                    bool standardGuid = true)
 {
     Bytes body = FmtBody(0xFFFE, channels, rate, static_cast<uint16_t>(channels * bits / 8), bits);
     Add16(body, 22);
     Add16(body, validBits);
     Add32(body, 0x3);  // front left, front right
     Add16(body, subTag);
-    body.insert(body.end(), {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38,
-                             0x9B, static_cast<uint8_t>(standardGuid ? 0x71 : 0x72)});
+    body.insert(body.end(), {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B,
+                             static_cast<uint8_t>(standardGuid ? 0x71 : 0x72)});
     return Chunk("fmt ", body);
 }
 
@@ -100,8 +98,7 @@ Bytes FmtExtensible(uint16_t subTag, uint16_t channels, uint32_t rate, uint16_t 
 Bytes Pcm16(std::initializer_list<int16_t> samples)
 {
     Bytes out;
-    for (int16_t sample : samples)
-        Add16(out, static_cast<uint16_t>(sample));
+    for (int16_t sample : samples) Add16(out, static_cast<uint16_t>(sample));
     return out;
 }
 
@@ -141,8 +138,7 @@ Bytes WithTag(Bytes file, const char* tag)
 bool DecodeExact(WavFile& wav, const Bytes& bytes, std::string& error)
 {
     std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size() + 1]);
-    if (!bytes.empty())
-        std::memcpy(exact.get(), bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(exact.get(), bytes.data(), bytes.size());
     return wav.Decode(exact.get(), bytes.size(), error);
 }
 
@@ -190,8 +186,7 @@ TEST(WavFileTest, EveryEncodingRoundTripsWithinHalfAStepAndReencodesIdentically)
         {
             for (size_t i = 0; i < 5; ++i)
             {
-                const double tolerance = c.step > 0.0 ? c.step / 2.0
-                                                      : std::fabs(original.channels[ch][i]) * 1e-7;
+                const double tolerance = c.step > 0.0 ? c.step / 2.0 : std::fabs(original.channels[ch][i]) * 1e-7;
                 EXPECT_NEAR(decoded.channels[ch][i], original.channels[ch][i], tolerance)
                     << "channel " << ch << " frame " << i;
             }
@@ -257,8 +252,8 @@ TEST(WavFileTest, WritesTheHeaderThatReadersExpect)
 
     // RIFF, fmt of 18 bytes (tag 3, 2 channels, 44100 Hz, 352800 bytes/s, align 8, 32 bits, cbSize
     // 0), fact with 3 frames, data of 24 bytes.
-    Bytes expected = Riff(Join({Chunk("fmt ", Join({FmtBody(3, 2, 44100, 8, 32), {0, 0}})),
-                                Chunk("fact", {3, 0, 0, 0}), Chunk("data", Bytes(24, 0))}));
+    Bytes expected = Riff(Join({Chunk("fmt ", Join({FmtBody(3, 2, 44100, 8, 32), {0, 0}})), Chunk("fact", {3, 0, 0, 0}),
+                                Chunk("data", Bytes(24, 0))}));
     EXPECT_EQ(bytes, expected);
 }
 
@@ -281,7 +276,7 @@ TEST(WavFileTest, DecodesExtensibleFormats)
          {-0.5, 0.0}},
         {"extensible 24-bit with 20 valid bits",
          Riff(Join({FmtExtensible(1, 2, 44100, 24, 20),
-                    Chunk("data", {0x00, 0x00, 0x40, 0x00, 0x00, 0xC0,     // frame 0: 0.5, -0.5
+                    Chunk("data", {0x00, 0x00, 0x40, 0x00, 0x00, 0xC0,       // frame 0: 0.5, -0.5
                                    0xF0, 0xFF, 0xFF, 0x10, 0x00, 0x00})})),  // frame 1: -16, +16 steps
          WavFile::Encoding::kPcm24,
          {0.5, -16.0 / 8388608.0},
@@ -317,12 +312,11 @@ TEST(WavFileTest, SkipsUnknownAndPaddedChunksInAnyOrder)
          Riff(Join({Chunk("LIST", {'a', 'b', 'c'}), Fmt(1, 1, 8000, 24), Chunk("data", mono24)}))},
         {"data before fmt, unknown chunk between",
          Riff(Join({Chunk("data", mono24), Chunk("junk", Bytes(6, 0xEE)), Fmt(1, 1, 8000, 24)}))},
-        {"last chunk without its pad byte",
-         Riff(Join({Fmt(1, 1, 8000, 24), Chunk("data", mono24, false)}))},
-        {"bytes after the RIFF chunk", Join({Riff(Join({Fmt(1, 1, 8000, 24), Chunk("data", mono24)})),
-                                             {'t', 'a', 'i', 'l'}})},
-        {"fmt with extra bytes", Riff(Join({Chunk("fmt ", Join({FmtBody(1, 1, 8000, 3, 24), {0, 0, 9, 9}})),
-                                            Chunk("data", mono24)}))},
+        {"last chunk without its pad byte", Riff(Join({Fmt(1, 1, 8000, 24), Chunk("data", mono24, false)}))},
+        {"bytes after the RIFF chunk",
+         Join({Riff(Join({Fmt(1, 1, 8000, 24), Chunk("data", mono24)})), {'t', 'a', 'i', 'l'}})},
+        {"fmt with extra bytes",
+         Riff(Join({Chunk("fmt ", Join({FmtBody(1, 1, 8000, 3, 24), {0, 0, 9, 9}})), Chunk("data", mono24)}))},
     };
     for (const auto& c : cases)
     {
@@ -359,31 +353,25 @@ TEST(WavFileTest, RefusesMalformedAndUnsupportedFilesWithAMessage)
         {"not WAVE", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '}, "no RIFF/WAVE"},
         {"RIFF size beyond the file", riffTooLong, "truncated WAV file"},
         {"chunk size beyond the file", dataTooLong, "truncated chunk 'data'"},
-        {"truncated chunk header", Riff(Join({Fmt(1, 2, 48000, 16), data, {'x', 'y', 'z'}})),
-         "truncated chunk header"},
+        {"truncated chunk header", Riff(Join({Fmt(1, 2, 48000, 16), data, {'x', 'y', 'z'}})), "truncated chunk header"},
         {"no fmt", Riff(data), "no 'fmt '"},
         {"no data", Riff(Fmt(1, 2, 48000, 16)), "no 'data'"},
         {"second fmt", Riff(Join({Fmt(1, 2, 48000, 16), Fmt(1, 2, 48000, 16), data})), "second 'fmt '"},
         {"second data", Riff(Join({Fmt(1, 2, 48000, 16), data, data})), "second 'data'"},
-        {"fmt too short", Riff(Join({Chunk("fmt ", Prefix(FmtBody(1, 2, 48000, 4, 16), 14)), data})),
-         "too short"},
+        {"fmt too short", Riff(Join({Chunk("fmt ", Prefix(FmtBody(1, 2, 48000, 4, 16), 14)), data})), "too short"},
         {"ADPCM", Riff(Join({Fmt(2, 2, 48000, 16), data})), "unsupported format tag 0x0002"},
         {"8-bit PCM", Riff(Join({Fmt(1, 2, 48000, 8), data})), "8-bit PCM"},
         {"32-bit PCM", Riff(Join({Fmt(1, 1, 48000, 32), data})), "32-bit PCM"},
         {"64-bit float", Riff(Join({Fmt(3, 1, 48000, 64), Chunk("data", Bytes(8, 0))})), "64-bit float"},
         {"no channels", Riff(Join({Chunk("fmt ", FmtBody(1, 0, 48000, 0, 16)), data})), "0 channels"},
         {"sample rate 0", Riff(Join({Chunk("fmt ", FmtBody(1, 2, 0, 4, 16)), data})), "sample rate of 0"},
-        {"block align mismatch", Riff(Join({Chunk("fmt ", FmtBody(1, 2, 48000, 3, 16)), data})),
-         "block align 3"},
-        {"partial frame", Riff(Join({Fmt(1, 2, 48000, 16), Chunk("data", Pcm16({1, 2, 3}))})),
-         "whole number"},
-        {"extensible too short",
-         Riff(Join({Chunk("fmt ", Join({FmtBody(0xFFFE, 2, 48000, 4, 16), {0, 0}})), data})),
+        {"block align mismatch", Riff(Join({Chunk("fmt ", FmtBody(1, 2, 48000, 3, 16)), data})), "block align 3"},
+        {"partial frame", Riff(Join({Fmt(1, 2, 48000, 16), Chunk("data", Pcm16({1, 2, 3}))})), "whole number"},
+        {"extensible too short", Riff(Join({Chunk("fmt ", Join({FmtBody(0xFFFE, 2, 48000, 4, 16), {0, 0}})), data})),
          "too short"},
-        {"extensible with a foreign GUID", Riff(Join({FmtExtensible(1, 2, 48000, 16, 16, false), data})),
-         "GUID"},
-        {"extensible with more valid bits than the container",
-         Riff(Join({FmtExtensible(1, 2, 48000, 16, 24), data})), "valid bits"},
+        {"extensible with a foreign GUID", Riff(Join({FmtExtensible(1, 2, 48000, 16, 16, false), data})), "GUID"},
+        {"extensible with more valid bits than the container", Riff(Join({FmtExtensible(1, 2, 48000, 16, 24), data})),
+         "valid bits"},
         {"extensible ADPCM", Riff(Join({FmtExtensible(2, 2, 48000, 16, 16), data})), "format tag 0x0002"},
     };
     for (const auto& c : cases)
@@ -405,16 +393,15 @@ TEST(WavFileTest, EveryTruncationOfAFileIsRefusedWithoutReadingPastIt)
 {
     // Cut the file short at every length and make the RIFF size agree with the cut, so that the
     // chunk walk itself meets the missing bytes.
-    const Bytes whole = Riff(Join({Chunk("LIST", {'a', 'b', 'c'}), Fmt(3, 2, 44100, 32),
-                                   Chunk("data", Float32({0.1f, 0.2f, 0.3f, 0.4f}))}));
+    const Bytes whole = Riff(
+        Join({Chunk("LIST", {'a', 'b', 'c'}), Fmt(3, 2, 44100, 32), Chunk("data", Float32({0.1f, 0.2f, 0.3f, 0.4f}))}));
     for (size_t length = 0; length < whole.size(); ++length)
     {
         Bytes cut = Prefix(whole, length);
         if (length >= 8)
         {
             const uint32_t riffSize = static_cast<uint32_t>(length - 8);
-            for (int i = 0; i < 4; ++i)
-                cut[4 + i] = static_cast<uint8_t>((riffSize >> (8 * i)) & 0xFF);
+            for (int i = 0; i < 4; ++i) cut[4 + i] = static_cast<uint8_t>((riffSize >> (8 * i)) & 0xFF);
         }
         WavFile wav;
         std::string error;

@@ -5,29 +5,21 @@ using namespace Steinberg;
 namespace host
 {
 
-FailingStream::FailingStream()
-{
-    FUNKNOWN_CTOR
-}
+FailingStream::FailingStream(){FUNKNOWN_CTOR}
 
-FailingStream::~FailingStream()
-{
-    FUNKNOWN_DTOR
-}
+FailingStream::~FailingStream(){FUNKNOWN_DTOR}
 
 tresult PLUGIN_API FailingStream::read(void* /*buffer*/, int32 /*numBytes*/, int32* numBytesRead)
 {
     ++reads;
-    if (numBytesRead != nullptr)
-        *numBytesRead = 0;
+    if (numBytesRead != nullptr) *numBytesRead = 0;
     return kResultFalse;
 }
 
 tresult PLUGIN_API FailingStream::write(void* /*buffer*/, int32 /*numBytes*/, int32* numBytesWritten)
 {
     ++writes;
-    if (numBytesWritten != nullptr)
-        *numBytesWritten = 0;
+    if (numBytesWritten != nullptr) *numBytesWritten = 0;
     return kResultFalse;
 }
 

@@ -51,8 +51,7 @@ bool Problem(std::string& problem, const std::string& message)
 
 bool ParseNumber(const std::string& text, double& value)
 {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     char* end = nullptr;
     value = std::strtod(text.c_str(), &end);
     return end == text.c_str() + text.size() && std::isfinite(value);
@@ -62,8 +61,7 @@ bool ParseNumber(const std::string& text, double& value)
 bool ParseSetting(const std::string& text, host::RenderJob::ParamSetting& setting)
 {
     const size_t equals = text.rfind('=');
-    if (equals == std::string::npos || equals == 0)
-        return false;
+    if (equals == std::string::npos || equals == 0) return false;
     setting.param = text.substr(0, equals);
     return ParseNumber(text.substr(equals + 1), setting.normalised);
 }
@@ -90,8 +88,7 @@ bool ParseEncoding(const std::string& text, host::WavFile::Encoding& encoding)
 }
 
 // The settings of `render MODULE OPTIONS...`; false, with the problem, for a wrong command line.
-bool ParseRender(const std::vector<std::string>& args, host::RenderJob::Settings& settings,
-                 std::string& problem)
+bool ParseRender(const std::vector<std::string>& args, host::RenderJob::Settings& settings, std::string& problem)
 {
     settings.module = args[1];
     for (size_t i = 2; i < args.size(); ++i)
@@ -102,8 +99,7 @@ bool ParseRender(const std::vector<std::string>& args, host::RenderJob::Settings
             settings.doublePrecision = true;
             continue;
         }
-        if (i + 1 >= args.size())
-            return Problem(problem, option + " needs a value, or is unknown");
+        if (i + 1 >= args.size()) return Problem(problem, option + " needs a value, or is unknown");
         const std::string& value = args[++i];
         host::RenderJob::ParamSetting setting;
         double number = 0.0;
@@ -130,8 +126,7 @@ bool ParseRender(const std::vector<std::string>& args, host::RenderJob::Settings
         }
         else if (option == "--set")
         {
-            if (!ParseSetting(value, setting))
-                return Problem(problem, "--set takes ID=VALUE, not " + value);
+            if (!ParseSetting(value, setting)) return Problem(problem, "--set takes ID=VALUE, not " + value);
             settings.changes.push_back(setting);
         }
         else if (option == "--set-at")
@@ -143,8 +138,7 @@ bool ParseRender(const std::vector<std::string>& args, host::RenderJob::Settings
         else
             return Problem(problem, "unknown option " + option);
     }
-    if (settings.input.empty() || settings.output.empty())
-        return Problem(problem, "render needs --in and --out");
+    if (settings.input.empty() || settings.output.empty()) return Problem(problem, "render needs --in and --out");
     return true;
 }
 
@@ -162,8 +156,7 @@ int Run(const std::vector<std::string>& args)
     else if (command == "render" && args.size() >= 2)
     {
         host::RenderJob::Settings settings;
-        if (!ParseRender(args, settings, problem))
-            return WrongUsage(problem);
+        if (!ParseRender(args, settings, problem)) return WrongUsage(problem);
         done = job.Render(settings, std::cout);
     }
     else if (command == "info" || command == "make-demo" || command == "render")

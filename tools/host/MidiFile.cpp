@@ -48,8 +48,7 @@ void PutQuantity(std::vector<uint8_t>& out, uint32_t value)
         groups[count++] = static_cast<uint8_t>(value & 0x7F);
         value >>= 7;
     } while (value != 0 && count < 4);
-    while (count > 1)
-        out.push_back(static_cast<uint8_t>(groups[--count] | 0x80));
+    while (count > 1) out.push_back(static_cast<uint8_t>(groups[--count] | 0x80));
     out.push_back(groups[0]);
 }
 
@@ -70,8 +69,7 @@ struct TempoPoint
 class TrackReader
 {
 public:
-    TrackReader(const uint8_t* bytes, size_t begin, size_t end, uint16_t track, uint16_t tracks,
-                std::string& error)
+    TrackReader(const uint8_t* bytes, size_t begin, size_t end, uint16_t track, uint16_t tracks, std::string& error)
         : bytes(bytes), position(begin), end(end), track(track), tracks(tracks), error(error)
     {
     }
@@ -83,29 +81,24 @@ public:
         uint8_t runningStatus = 0;
         for (;;)
         {
-            if (position == end)
-                return Fail(position, "the track ends without an end-of-track event (truncated?)");
+            if (position == end) return Fail(position, "the track ends without an end-of-track event (truncated?)");
             uint32_t delta = 0;
             uint8_t first = 0;
-            if (!Quantity(delta, "delta time") || !Byte(first, "an event"))
-                return false;
+            if (!Quantity(delta, "delta time") || !Byte(first, "an event")) return false;
             tick += delta;
 
             if (first == kMetaStatus)
             {
                 runningStatus = 0;
                 bool endOfTrack = false;
-                if (!Meta(tick, tempos, endOfTrack))
-                    return false;
-                if (endOfTrack)
-                    return true;
+                if (!Meta(tick, tempos, endOfTrack)) return false;
+                if (endOfTrack) return true;
             }
             else if (first == 0xF0 || first == 0xF7)
             {
                 runningStatus = 0;
                 uint32_t length = 0;
-                if (!Quantity(length, "a sysex length") || !Skip(length, "sysex event"))
-                    return false;
+                if (!Quantity(length, "a sysex length") || !Skip(length, "sysex event")) return false;
             }
             else if (first > 0xF0)
             {
@@ -128,8 +121,7 @@ private:
 
     bool Byte(uint8_t& value, const std::string& what)
     {
-        if (position == end)
-            return Fail(position, "truncated track: it ends where " + what + " should be");
+        if (position == end) return Fail(position, "truncated track: it ends where " + what + " should be");
         value = bytes[position++];
         return true;
     }
@@ -141,11 +133,9 @@ private:
         for (int i = 0; i < 4; ++i)
         {
             uint8_t byte = 0;
-            if (!Byte(byte, what))
-                return false;
+            if (!Byte(byte, what)) return false;
             value = (value << 7) | (byte & 0x7Fu);
-            if ((byte & 0x80) == 0)
-                return true;
+            if ((byte & 0x80) == 0) return true;
         }
         return Fail(start, what + ": variable-length quantity longer than 4 bytes");
     }
@@ -163,27 +153,21 @@ private:
     {
         uint8_t type = 0;
         uint32_t length = 0;
-        if (!Byte(type, "a meta event type") || !Quantity(length, "a meta event length"))
-            return false;
+        if (!Byte(type, "a meta event type") || !Quantity(length, "a meta event length")) return false;
         const size_t data = position;
-        if (!Skip(length, "meta event " + Hex8(type)))
-            return false;
+        if (!Skip(length, "meta event " + Hex8(type))) return false;
         endOfTrack = type == kMetaEndOfTrack;
-        if (type != kMetaTempo)
-            return true;
-        if (length != 3)
-            return Fail(data, "tempo event with " + std::to_string(length) + " data bytes (3 expected)");
+        if (type != kMetaTempo) return true;
+        if (length != 3) return Fail(data, "tempo event with " + std::to_string(length) + " data bytes (3 expected)");
         const uint32_t tempo = (static_cast<uint32_t>(bytes[data]) << 16) |
                                (static_cast<uint32_t>(bytes[data + 1]) << 8) | bytes[data + 2];
-        if (tempo == 0)
-            return Fail(data, "tempo event of 0 microseconds per quarter note");
+        if (tempo == 0) return Fail(data, "tempo event of 0 microseconds per quarter note");
         tempos.push_back(TempoPoint{tick, tempo});
         return true;
     }
 
     // first is the event's first byte: a status, or under running status the first data byte.
-    bool ChannelMessage(uint8_t first, uint64_t tick, uint8_t& runningStatus,
-                        std::vector<MidiFile::Event>& events)
+    bool ChannelMessage(uint8_t first, uint64_t tick, uint8_t& runningStatus, std::vector<MidiFile::Event>& events)
     {
         uint8_t data[2] = {0, 0};
         int have = 0;
@@ -193,15 +177,13 @@ private:
         }
         else
         {
-            if (runningStatus == 0)
-                return Fail(position - 1, "data byte " + Hex8(first) + " without a status byte");
+            if (runningStatus == 0) return Fail(position - 1, "data byte " + Hex8(first) + " without a status byte");
             data[have++] = first;
         }
         const uint8_t status = runningStatus;
         for (; have < MidiFile::DataBytes(status); ++have)
         {
-            if (!Byte(data[have], "a data byte of status " + Hex8(status)))
-                return false;
+            if (!Byte(data[have], "a data byte of status " + Hex8(status))) return false;
             if (data[have] & 0x80)
                 return Fail(position - 1,
                             "status " + Hex8(status) + " lacks a data byte (" + Hex8(data[have]) + " found)");
@@ -283,15 +265,15 @@ bool ReadHeader(const uint8_t* bytes, size_t size, MidiFile& header, size_t& nex
 }
 
 // Finds the next MTrk chunk from position on, skipping chunks of other kinds.
-bool FindTrack(const uint8_t* bytes, size_t size, size_t& position, size_t& body, size_t& bodyEnd,
-               uint16_t track, uint16_t tracks, std::string& error)
+bool FindTrack(const uint8_t* bytes, size_t size, size_t& position, size_t& body, size_t& bodyEnd, uint16_t track,
+               uint16_t tracks, std::string& error)
 {
     for (;;)
     {
         if (position == size)
         {
-            error = "the MIDI file announces " + std::to_string(tracks) + " tracks and ends after " +
-                    std::to_string(track);
+            error =
+                "the MIDI file announces " + std::to_string(tracks) + " tracks and ends after " + std::to_string(track);
             return false;
         }
         if (size - position < kChunkHeaderSize)
@@ -306,20 +288,18 @@ bool FindTrack(const uint8_t* bytes, size_t size, size_t& position, size_t& body
         {
             error = std::string(isTrack ? "track " + std::to_string(track + 1) + " is truncated"
                                         : "truncated chunk at byte " + std::to_string(position)) +
-                    ": its chunk claims " + std::to_string(length) + " bytes, " +
-                    std::to_string(size - body) + " remain";
+                    ": its chunk claims " + std::to_string(length) + " bytes, " + std::to_string(size - body) +
+                    " remain";
             return false;
         }
         bodyEnd = body + length;
         position = bodyEnd;
-        if (isTrack)
-            return true;
+        if (isTrack) return true;
     }
 }
 
 // Gives every event its time in seconds, from the tempo changes of all tracks.
-void ApplyTempoMap(std::vector<MidiFile::Event>& events, std::vector<TempoPoint> tempos,
-                   uint16_t ticksPerQuarter)
+void ApplyTempoMap(std::vector<MidiFile::Event>& events, std::vector<TempoPoint> tempos, uint16_t ticksPerQuarter)
 {
     std::stable_sort(tempos.begin(), tempos.end(),
                      [](const TempoPoint& a, const TempoPoint& b) { return a.tick < b.tick; });
@@ -357,19 +337,16 @@ bool MidiFile::Decode(const uint8_t* bytes, size_t size, std::string& error)
 {
     MidiFile decoded;
     size_t position = 0;
-    if (!ReadHeader(bytes, size, decoded, position, error))
-        return false;
+    if (!ReadHeader(bytes, size, decoded, position, error)) return false;
 
     std::vector<TempoPoint> tempos;
     for (uint16_t track = 0; track < decoded.trackCount; ++track)
     {
         size_t body = 0;
         size_t bodyEnd = 0;
-        if (!FindTrack(bytes, size, position, body, bodyEnd, track, decoded.trackCount, error))
-            return false;
+        if (!FindTrack(bytes, size, position, body, bodyEnd, track, decoded.trackCount, error)) return false;
         TrackReader reader(bytes, body, bodyEnd, track, decoded.trackCount, error);
-        if (!reader.Read(decoded.events, tempos))
-            return false;
+        if (!reader.Read(decoded.events, tempos)) return false;
     }
 
     // Each track's events are in tick order and the tracks follow each other, so a stable sort
@@ -383,8 +360,7 @@ bool MidiFile::Decode(const uint8_t* bytes, size_t size, std::string& error)
 }
 
 bool MidiFile::EncodeFormat0(uint16_t ticksPerQuarter, const std::vector<TempoChange>& tempos,
-                             const std::vector<Message>& messages, std::vector<uint8_t>& bytes,
-                             std::string& error)
+                             const std::vector<Message>& messages, std::vector<uint8_t>& bytes, std::string& error)
 {
     if (ticksPerQuarter == 0 || ticksPerQuarter > 0x7FFF)
     {
@@ -404,11 +380,11 @@ bool MidiFile::EncodeFormat0(uint16_t ticksPerQuarter, const std::vector<TempoCh
     for (const Message& message : messages)
     {
         const bool twoBytes = DataBytes(message.status) == 2;
-        if (message.tick > kLargestQuantity || message.status < 0x80 || message.status > 0xEF ||
-            message.data1 > 0x7F || (twoBytes && message.data2 > 0x7F))
+        if (message.tick > kLargestQuantity || message.status < 0x80 || message.status > 0xEF || message.data1 > 0x7F ||
+            (twoBytes && message.data2 > 0x7F))
         {
-            error = "message " + Hex8(message.status) + " " + Hex8(message.data1) + " " +
-                    Hex8(message.data2) + " at tick " + std::to_string(message.tick) + " cannot be written";
+            error = "message " + Hex8(message.status) + " " + Hex8(message.data1) + " " + Hex8(message.data2) +
+                    " at tick " + std::to_string(message.tick) + " cannot be written";
             return false;
         }
     }
@@ -421,12 +397,9 @@ bool MidiFile::EncodeFormat0(uint16_t ticksPerQuarter, const std::vector<TempoCh
         size_t index;
     };
     std::vector<Item> items;
-    for (size_t i = 0; i < tempos.size(); ++i)
-        items.push_back(Item{tempos[i].tick, true, i});
-    for (size_t i = 0; i < messages.size(); ++i)
-        items.push_back(Item{messages[i].tick, false, i});
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.tick < b.tick; });
+    for (size_t i = 0; i < tempos.size(); ++i) items.push_back(Item{tempos[i].tick, true, i});
+    for (size_t i = 0; i < messages.size(); ++i) items.push_back(Item{messages[i].tick, false, i});
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.tick < b.tick; });
 
     std::vector<uint8_t> track;
     uint32_t tick = 0;
@@ -437,16 +410,14 @@ bool MidiFile::EncodeFormat0(uint16_t ticksPerQuarter, const std::vector<TempoCh
         if (item.isTempo)
         {
             const uint32_t tempo = tempos[item.index].microsecondsPerQuarter;
-            track.insert(track.end(),
-                         {kMetaStatus, kMetaTempo, 3, static_cast<uint8_t>(tempo >> 16),
-                          static_cast<uint8_t>((tempo >> 8) & 0xFF), static_cast<uint8_t>(tempo & 0xFF)});
+            track.insert(track.end(), {kMetaStatus, kMetaTempo, 3, static_cast<uint8_t>(tempo >> 16),
+                                       static_cast<uint8_t>((tempo >> 8) & 0xFF), static_cast<uint8_t>(tempo & 0xFF)});
             continue;
         }
         const Message& message = messages[item.index];
         track.push_back(message.status);
         track.push_back(message.data1);
-        if (DataBytes(message.status) == 2)
-            track.push_back(message.data2);
+        if (DataBytes(message.status) == 2) track.push_back(message.data2);
     }
     track.insert(track.end(), {0, kMetaStatus, kMetaEndOfTrack, 0});
 

@@ -87,8 +87,7 @@ public:
     // 0x0FFFFFFF, a tempo outside 1 .. 0xFFFFFF, a status outside 0x80 .. 0xEF or a data byte
     // above 0x7F.
     static bool EncodeFormat0(uint16_t ticksPerQuarter, const std::vector<TempoChange>& tempos,
-                              const std::vector<Message>& messages, std::vector<uint8_t>& bytes,
-                              std::string& error);
+                              const std::vector<Message>& messages, std::vector<uint8_t>& bytes, std::string& error);
 };
 
 }  // namespace host

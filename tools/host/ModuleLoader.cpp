@@ -18,14 +18,12 @@ constexpr const char* kBundleSuffix = ".vst3";
 
 bool EndsWith(const std::string& text, const std::string& suffix)
 {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 std::string WithoutTrailingSeparators(std::string path)
 {
-    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
-        path.pop_back();
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
     return path;
 }
 
@@ -45,23 +43,19 @@ constexpr const char* kExitName = "ExitDll";
 
 std::wstring Widened(const std::string& text)
 {
-    if (text.empty())
-        return std::wstring();
-    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                         static_cast<int>(text.size()), nullptr, 0);
-    if (size <= 0)
-        return std::wstring();
+    if (text.empty()) return std::wstring();
+    const int size =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (size <= 0) return std::wstring();
     std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                        &wide[0], size);
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), &wide[0], size);
     return wide;
 }
 
 std::string Narrowed(const wchar_t* text)
 {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-        return std::string();
+    if (size <= 1) return std::string();
     std::string narrow(static_cast<size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text, -1, &narrow[0], size, nullptr, nullptr);
     narrow.resize(static_cast<size_t>(size - 1));
@@ -73,14 +67,12 @@ std::string LastSystemError()
 {
     const DWORD code = GetLastError();
     wchar_t* message = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
     std::string text = length > 0 && message != nullptr ? Narrowed(message) : std::string();
-    if (message != nullptr)
-        LocalFree(message);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
-        text.pop_back();
+    if (message != nullptr) LocalFree(message);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
     // Some texts carry an insert for the file name ("Bad EXE format for %1.").
     for (size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at))
         text.replace(at, 2, "the file");
@@ -97,12 +89,10 @@ void* OpenLibrary(const std::string& path, std::string& failure)
     }
     for (wchar_t& unit : wide)
     {
-        if (unit == L'/')
-            unit = L'\\';
+        if (unit == L'/') unit = L'\\';
     }
     HMODULE module = LoadLibraryW(wide.c_str());
-    if (module == nullptr)
-        failure = LastSystemError();
+    if (module == nullptr) failure = LastSystemError();
     return reinterpret_cast<void*>(module);
 }
 
@@ -136,8 +126,7 @@ void* OpenLibrary(const std::string& path, std::string& failure)
         failure = message != nullptr ? message : "dlopen failed";
         // dlerror names the file first; the caller's message names it already.
         const std::string named = path + ": ";
-        if (failure.compare(0, named.size(), named) == 0)
-            failure.erase(0, named.size());
+        if (failure.compare(0, named.size(), named) == 0) failure.erase(0, named.size());
     }
     return handle;
 }
@@ -173,16 +162,13 @@ std::string ModuleLoader::BundleBinary(const std::string& bundlePath, Platform p
     const std::string bundle = WithoutTrailingSeparators(bundlePath);
     const size_t separator = bundle.find_last_of("/\\");
     const std::string folder = separator == std::string::npos ? bundle : bundle.substr(separator + 1);
-    if (!EndsWith(folder, kBundleSuffix) || folder.size() == std::string(kBundleSuffix).size())
-        return std::string();
+    if (!EndsWith(folder, kBundleSuffix) || folder.size() == std::string(kBundleSuffix).size()) return std::string();
 
     const std::string name = folder.substr(0, folder.size() - std::string(kBundleSuffix).size());
     switch (platform)
     {
-    case Platform::kWindows:
-        return bundle + "/Contents/x86_64-win/" + name + ".vst3";
-    case Platform::kLinux:
-        return bundle + "/Contents/x86_64-linux/" + name + ".so";
+    case Platform::kWindows: return bundle + "/Contents/x86_64-win/" + name + ".vst3";
+    case Platform::kLinux: return bundle + "/Contents/x86_64-linux/" + name + ".so";
     }
     return std::string();
 }
@@ -238,12 +224,10 @@ bool ModuleLoader::LoadBundle(const std::string& bundlePath)
 
 void ModuleLoader::Unload()
 {
-    if (handle == nullptr)
-        return;
+    if (handle == nullptr) return;
     if (entered)
     {
-        if (void* exit = FindExport(handle, kExitName))
-            AsFunction<ExitFunction>(exit)();
+        if (void* exit = FindExport(handle, kExitName)) AsFunction<ExitFunction>(exit)();
     }
     CloseLibrary(handle);
     handle = nullptr;

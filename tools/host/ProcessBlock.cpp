@@ -41,20 +41,17 @@ void SetChannels(AudioBusBuffers& bus, Sample64** channels)
 template <typename Sample>
 Sample* ChannelAt(const std::vector<AudioBusBuffers>& buses, int32 bus, int32 channel)
 {
-    if (bus < 0 || static_cast<size_t>(bus) >= buses.size())
-        return nullptr;
+    if (bus < 0 || static_cast<size_t>(bus) >= buses.size()) return nullptr;
     const AudioBusBuffers& buffers = buses[static_cast<size_t>(bus)];
     Sample** channels = ChannelsOf<Sample>(buffers);
-    if (channels == nullptr || channel < 0 || channel >= buffers.numChannels)
-        return nullptr;
+    if (channels == nullptr || channel < 0 || channel >= buffers.numChannels) return nullptr;
     return channels[channel];
 }
 
 int32 Sum(const std::vector<int32>& counts)
 {
     int32 sum = 0;
-    for (int32 count : counts)
-        sum += std::max(count, 0);
+    for (int32 count : counts) sum += std::max(count, 0);
     return sum;
 }
 
@@ -96,19 +93,16 @@ ProcessBlock::ProcessBlock(const Layout& layout)
 }
 
 template <typename Sample>
-void ProcessBlock::Build(const Layout& layout, std::vector<Sample>& samples,
-                         std::vector<Sample*>& pointers)
+void ProcessBlock::Build(const Layout& layout, std::vector<Sample>& samples, std::vector<Sample*>& pointers)
 {
     // An output channel shares its input's buffer when the block is in place and both exist.
-    auto shared = [&layout](size_t bus, int32 channel) {
-        return layout.inPlace && channel < ChannelsOfBus(layout.inputs, bus);
-    };
+    auto shared = [&layout](size_t bus, int32 channel)
+    { return layout.inPlace && channel < ChannelsOfBus(layout.inputs, bus); };
 
     storedChannels = static_cast<size_t>(Sum(layout.inputs));
     for (size_t b = 0; b < layout.outputs.size(); ++b)
     {
-        for (int32 c = 0; c < ChannelsOfBus(layout.outputs, b); ++c)
-            storedChannels += shared(b, c) ? 0 : 1;
+        for (int32 c = 0; c < ChannelsOfBus(layout.outputs, b); ++c) storedChannels += shared(b, c) ? 0 : 1;
     }
     stride = static_cast<size_t>(kGuardSamples + capacity + kGuardSamples);
     samples.assign(storedChannels * stride, Sample(0));
@@ -128,8 +122,7 @@ void ProcessBlock::Build(const Layout& layout, std::vector<Sample>& samples,
         const int32 channels = ChannelsOfBus(layout.inputs, b);
         inputs[b].numChannels = channels;
         SetChannels(inputs[b], channels > 0 && !layout.nullBuffers ? &pointers[nextPointer] : nullptr);
-        for (int32 c = 0; c < channels; ++c)
-            pointers[nextPointer++] = nextBuffer();
+        for (int32 c = 0; c < channels; ++c) pointers[nextPointer++] = nextBuffer();
     }
 
     outputs.resize(layout.outputs.size());
@@ -140,8 +133,7 @@ void ProcessBlock::Build(const Layout& layout, std::vector<Sample>& samples,
         SetChannels(outputs[b], channels > 0 && !layout.nullBuffers ? &pointers[nextPointer] : nullptr);
         for (int32 c = 0; c < channels; ++c)
         {
-            pointers[nextPointer++] = shared(b, c) ? pointers[inputStart[b] + static_cast<size_t>(c)]
-                                                   : nextBuffer();
+            pointers[nextPointer++] = shared(b, c) ? pointers[inputStart[b] + static_cast<size_t>(c)] : nextBuffer();
         }
     }
 }
@@ -156,8 +148,7 @@ void ProcessBlock::MoveEnd(std::vector<Sample>& samples, int32 oldFrames)
     {
         Sample* channel = &samples[k * stride];
         std::fill(channel, channel + begin, static_cast<Sample>(kGuardValue));
-        if (end > oldEnd)
-            std::fill(channel + oldEnd, channel + end, Sample(0));
+        if (end > oldEnd) std::fill(channel + oldEnd, channel + end, Sample(0));
         std::fill(channel + end, channel + stride, static_cast<Sample>(kGuardValue));
     }
 }
@@ -184,8 +175,7 @@ void ProcessBlock::Fill(std::vector<AudioBusBuffers>& buses, double value)
     for (const AudioBusBuffers& bus : buses)
     {
         Sample** channels = ChannelsOf<Sample>(bus);
-        if (channels == nullptr)
-            continue;
+        if (channels == nullptr) continue;
         for (int32 c = 0; c < bus.numChannels; ++c)
             std::fill(channels[c], channels[c] + UsedFrames(), static_cast<Sample>(value));
     }
@@ -214,8 +204,7 @@ void ProcessBlock::ClearContext()
 
 bool ProcessBlock::SetFrames(int32 frames)
 {
-    if (frames < 0 || frames > capacity)
-        return false;
+    if (frames < 0 || frames > capacity) return false;
     const int32 oldFrames = static_cast<int32>(UsedFrames());
     data.numSamples = frames;
     if (wide)

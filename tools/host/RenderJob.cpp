@@ -72,10 +72,8 @@ bool ReadBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file)
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (file)
-        file.close();
+    if (file) file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (file) file.close();
     if (!file)
     {
         error = "cannot write " + path;
@@ -90,8 +88,7 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std:
 std::string FieldText(const char8* field, size_t size)
 {
     size_t length = 0;
-    while (length < size && field[length] != '\0')
-        ++length;
+    while (length < size && field[length] != '\0') ++length;
     return std::string(field, length);
 }
 
@@ -181,8 +178,7 @@ std::string FourCharacters(uint32_t id)
     for (int shift = 24; shift >= 0; shift -= 8)
     {
         const char c = static_cast<char>((id >> shift) & 0xFF);
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return "";
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return "";
         text += c;
     }
     return "'" + text + "'";
@@ -196,8 +192,7 @@ std::string ClassIdText(const TUID cid)
         char hex[4];
         std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(static_cast<uint8_t>(cid[i])));
         text += hex;
-        if (i % 4 == 3 && i < 15)
-            text += ' ';
+        if (i % 4 == 3 && i < 15) text += ' ';
     }
     return text;
 }
@@ -222,8 +217,7 @@ std::string ResultName(tresult result)
     };
     for (const auto& entry : names)
     {
-        if (entry.code == result)
-            return entry.name;
+        if (entry.code == result) return entry.name;
     }
     return "result " + std::to_string(result);
 }
@@ -234,8 +228,7 @@ std::string FlagNames(uint32_t flags, std::initializer_list<std::pair<uint32_t, 
     std::string text;
     for (const auto& name : names)
     {
-        if (flags & name.first)
-            text += std::string(" ") + name.second;
+        if (flags & name.first) text += std::string(" ") + name.second;
     }
     return text;
 }
@@ -244,8 +237,7 @@ std::string Lowered(std::string text)
 {
     for (char& c : text)
     {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return text;
 }
@@ -262,8 +254,7 @@ int64_t SampleAt(double seconds, double sampleRate)
 
 // --- The module and the plug-in ---
 
-bool LoadModule(ModuleLoader& loader, const std::string& module, IPtr<IPluginFactory>& factory,
-                std::string& error)
+bool LoadModule(ModuleLoader& loader, const std::string& module, IPtr<IPluginFactory>& factory, std::string& error)
 {
     std::error_code code;
     if (!std::filesystem::exists(module, code))
@@ -271,10 +262,8 @@ bool LoadModule(ModuleLoader& loader, const std::string& module, IPtr<IPluginFac
         error = "no such module: " + module;
         return false;
     }
-    const bool loaded =
-        std::filesystem::is_directory(module, code) ? loader.LoadBundle(module) : loader.Load(module);
-    if (loaded)
-        factory = loader.Factory();
+    const bool loaded = std::filesystem::is_directory(module, code) ? loader.LoadBundle(module) : loader.Load(module);
+    if (loaded) factory = loader.Factory();
     if (!loaded || !factory)
     {
         error = loader.Error();
@@ -327,8 +316,7 @@ public:
         midiMapping = nullptr;
         controller = nullptr;
         processor = nullptr;
-        if (component && initialisedComponent)
-            component->terminate();
+        if (component && initialisedComponent) component->terminate();
         initialisedComponent = false;
         component = nullptr;
     }
@@ -341,8 +329,7 @@ public:
         for (int32 i = 0; i < count; ++i)
         {
             ParameterInfo info{};
-            if (controller->getParameterInfo(i, info) == kResultOk)
-                parameters.push_back(info);
+            if (controller->getParameterInfo(i, info) == kResultOk) parameters.push_back(info);
         }
         return parameters;
     }
@@ -354,8 +341,7 @@ public:
         for (int32 i = 0; i < count; ++i)
         {
             BusInfo info{};
-            if (component->getBusInfo(type, direction, i, info) == kResultOk)
-                buses.push_back(info);
+            if (component->getBusInfo(type, direction, i, info) == kResultOk) buses.push_back(info);
         }
         return buses;
     }
@@ -385,8 +371,7 @@ std::vector<ClassEntry> Classes(IPluginFactory& factory)
     for (int32 i = 0; i < count; ++i)
     {
         ClassEntry entry;
-        if (factory.getClassInfo(i, &entry.info) != kResultOk)
-            continue;
+        if (factory.getClassInfo(i, &entry.info) != kResultOk) continue;
         entry.hasInfo2 = factory2 && factory2->getClassInfo2(i, &entry.info2) == kResultOk;
         classes.push_back(entry);
     }
@@ -400,10 +385,8 @@ bool IsAudioEffect(const PClassInfo& info)
 
 SpeakerArrangement ArrangementFor(int32 channels)
 {
-    if (channels == 1)
-        return SpeakerArr::kMono;
-    if (channels >= 64)
-        return ~SpeakerArrangement(0);
+    if (channels == 1) return SpeakerArr::kMono;
+    if (channels >= 64) return ~SpeakerArrangement(0);
     return (SpeakerArrangement(1) << channels) - 1;
 }
 
@@ -446,9 +429,8 @@ void ListProcessing(const Instance& instance, std::ostream& out)
     }
     IAudioProcessor& processor = *instance.processor;
     out << "  latency " << processor.getLatencySamples() << " samples, tail " << processor.getTailSamples()
-        << " samples, 32-bit samples "
-        << (processor.canProcessSampleSize(kSample32) == kResultOk ? "yes" : "no") << ", 64-bit samples "
-        << (processor.canProcessSampleSize(kSample64) == kResultOk ? "yes" : "no") << "\n";
+        << " samples, 32-bit samples " << (processor.canProcessSampleSize(kSample32) == kResultOk ? "yes" : "no")
+        << ", 64-bit samples " << (processor.canProcessSampleSize(kSample64) == kResultOk ? "yes" : "no") << "\n";
 }
 
 void ListParameters(const Instance& instance, std::ostream& out)
@@ -463,22 +445,21 @@ void ListParameters(const Instance& instance, std::ostream& out)
     for (const ParameterInfo& info : parameters)
     {
         String128 text{};
-        const bool hasText = instance.controller->getParamStringByValue(info.id, info.defaultNormalizedValue,
-                                                                        text) == kResultOk;
+        const bool hasText =
+            instance.controller->getParamStringByValue(info.id, info.defaultNormalizedValue, text) == kResultOk;
         const std::string code = FourCharacters(info.id);
         out << "    id " << info.id << " (" << Hex(info.id) << (code.empty() ? "" : " " + code) << ") "
             << Quoted(Utf8(info.title)) << ", short " << Quoted(Utf8(info.shortTitle)) << ", units "
             << Quoted(Utf8(info.units)) << ", default " << Fixed(info.defaultNormalizedValue, 6)
-            << (hasText ? " " + Quoted(Utf8(text)) : "") << ", steps " << info.stepCount << ", unit "
-            << info.unitId << ", flags " << Hex(static_cast<uint32_t>(info.flags))
-            << FlagNames(static_cast<uint32_t>(info.flags),
-                         {{ParameterInfo::kCanAutomate, "can-automate"},
-                          {ParameterInfo::kIsReadOnly, "read-only"},
-                          {ParameterInfo::kIsWrapAround, "wrap-around"},
-                          {ParameterInfo::kIsList, "list"},
-                          {ParameterInfo::kIsHidden, "hidden"},
-                          {ParameterInfo::kIsProgramChange, "program-change"},
-                          {ParameterInfo::kIsBypass, "bypass"}})
+            << (hasText ? " " + Quoted(Utf8(text)) : "") << ", steps " << info.stepCount << ", unit " << info.unitId
+            << ", flags " << Hex(static_cast<uint32_t>(info.flags))
+            << FlagNames(static_cast<uint32_t>(info.flags), {{ParameterInfo::kCanAutomate, "can-automate"},
+                                                             {ParameterInfo::kIsReadOnly, "read-only"},
+                                                             {ParameterInfo::kIsWrapAround, "wrap-around"},
+                                                             {ParameterInfo::kIsList, "list"},
+                                                             {ParameterInfo::kIsHidden, "hidden"},
+                                                             {ParameterInfo::kIsProgramChange, "program-change"},
+                                                             {ParameterInfo::kIsBypass, "bypass"}})
             << "\n";
     }
 }
@@ -491,8 +472,7 @@ void ListClass(int index, const ClassEntry& entry, std::ostream& out)
     {
         out << ", sub-categories " << Quoted(FieldText(entry.info2.subCategories)) << ", vendor "
             << Quoted(FieldText(entry.info2.vendor)) << ", version " << Quoted(FieldText(entry.info2.version))
-            << ", SDK " << Quoted(FieldText(entry.info2.sdkVersion)) << ", class flags "
-            << Hex(entry.info2.classFlags);
+            << ", SDK " << Quoted(FieldText(entry.info2.sdkVersion)) << ", class flags " << Hex(entry.info2.classFlags);
     }
     out << ", cardinality " << entry.info.cardinality << "\n  cid " << ClassIdText(entry.info.cid) << "\n";
 }
@@ -549,8 +529,7 @@ double PeakGain(const std::vector<std::vector<double>>& input, const std::vector
         for (int64_t i = begin; i < end; ++i)
         {
             const double in = std::fabs(input[c][static_cast<size_t>(i)]);
-            if (in > kSilence)
-                peak = std::max(peak, std::fabs(output[c][static_cast<size_t>(i)]) / in);
+            if (in > kSilence) peak = std::max(peak, std::fabs(output[c][static_cast<size_t>(i)]) / in);
         }
     }
     return peak;
@@ -594,8 +573,7 @@ struct TimedEvent
 template <typename Timed>
 void SortBySample(std::vector<Timed>& timed)
 {
-    std::stable_sort(timed.begin(), timed.end(),
-                     [](const Timed& a, const Timed& b) { return a.sample < b.sample; });
+    std::stable_sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.sample < b.sample; });
 }
 
 // The render, step by step. It owns the module, the instance and the buffers; destroying it ends
@@ -650,27 +628,21 @@ private:
     {
         std::vector<uint8_t> bytes;
         std::string problem;
-        if (!ReadBytes(settings.input, bytes, error))
-            return false;
-        if (!input.Decode(bytes, problem))
-            return Fail(settings.input + ": " + problem);
+        if (!ReadBytes(settings.input, bytes, error)) return false;
+        if (!input.Decode(bytes, problem)) return Fail(settings.input + ": " + problem);
         if (!settings.midi.empty())
         {
-            if (!ReadBytes(settings.midi, bytes, error))
-                return false;
-            if (!midi.Decode(bytes, problem))
-                return Fail(settings.midi + ": " + problem);
+            if (!ReadBytes(settings.midi, bytes, error)) return false;
+            if (!midi.Decode(bytes, problem)) return Fail(settings.midi + ": " + problem);
         }
-        if (!settings.stateIn.empty() && !ReadBytes(settings.stateIn, state, error))
-            return false;
+        if (!settings.stateIn.empty() && !ReadBytes(settings.stateIn, state, error)) return false;
         frames = static_cast<int64_t>(input.Frames());
         // With 32-bit samples the plug-in sees the input in single precision; so do the gains.
         if (!settings.doublePrecision)
         {
             for (std::vector<double>& channel : input.channels)
             {
-                for (double& sample : channel)
-                    sample = static_cast<float>(sample);
+                for (double& sample : channel) sample = static_cast<float>(sample);
             }
         }
         return true;
@@ -678,17 +650,13 @@ private:
 
     bool OpenPlugin()
     {
-        if (!LoadModule(loader, settings.module, factory, error))
-            return false;
+        if (!LoadModule(loader, settings.module, factory, error)) return false;
         for (const ClassEntry& entry : Classes(*factory))
         {
-            if (!IsAudioEffect(entry.info))
-                continue;
+            if (!IsAudioEffect(entry.info)) continue;
             className = FieldText(entry.info.name);
-            if (!instance.Open(*factory, entry.info, error))
-                return false;
-            if (!instance.processor)
-                return Fail("class " + Quoted(className) + " is no audio processor");
+            if (!instance.Open(*factory, entry.info, error)) return false;
+            if (!instance.processor) return Fail("class " + Quoted(className) + " is no audio processor");
             return true;
         }
         return Fail("module " + settings.module + " has no audio module class");
@@ -698,23 +666,19 @@ private:
     bool ResolveParameter(const std::string& text, ParamID& id)
     {
         const std::vector<ParameterInfo> parameters = instance.Parameters();
-        const bool hex = text.size() > 2 && text.size() <= 10 && text[0] == '0' &&
-                         (text[1] == 'x' || text[1] == 'X') &&
+        const bool hex = text.size() > 2 && text.size() <= 10 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
                          text.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos;
         const bool decimal =
             !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos;
         if (hex || decimal)
         {
             const unsigned long long value = std::strtoull(text.c_str(), nullptr, hex ? 16 : 10);
-            if (value > 0xFFFFFFFFull)
-                return Fail("parameter id " + text + " is beyond 32 bits");
+            if (value > 0xFFFFFFFFull) return Fail("parameter id " + text + " is beyond 32 bits");
             id = static_cast<ParamID>(value);
-            if (!instance.controller)
-                return true;
+            if (!instance.controller) return true;
             for (const ParameterInfo& info : parameters)
             {
-                if (info.id == id)
-                    return true;
+                if (info.id == id) return true;
             }
             return Fail("class " + Quoted(className) + " has no parameter with id " + text);
         }
@@ -741,8 +705,7 @@ private:
                 return Fail("the change of parameter " + setting.param + " at " + Fixed(setting.seconds, 3) +
                             " s lies after the end of the input (" +
                             Fixed(static_cast<double>(frames) / input.sampleRate, 3) + " s)");
-            if (!ResolveParameter(setting.param, change.id))
-                return false;
+            if (!ResolveParameter(setting.param, change.id)) return false;
             changes.push_back(change);
         }
         return true;
@@ -770,8 +733,7 @@ private:
                 if (message.Kind() == 0x90 && message.data2 > 0)
                 {
                     event.type = Event::kNoteOnEvent;
-                    event.noteOn =
-                        NoteOnEvent{message.Channel(), message.data1, 0.0f, message.data2 / 127.0f, 0, -1};
+                    event.noteOn = NoteOnEvent{message.Channel(), message.data1, 0.0f, message.data2 / 127.0f, 0, -1};
                 }
                 else
                 {
@@ -783,8 +745,7 @@ private:
                 break;
             case 0xA0:
                 event.type = Event::kPolyPressureEvent;
-                event.polyPressure =
-                    PolyPressureEvent{message.Channel(), message.data1, message.data2 / 127.0f, -1};
+                event.polyPressure = PolyPressureEvent{message.Channel(), message.data1, message.data2 / 127.0f, -1};
                 events.push_back(TimedEvent{sample, event});
                 break;
             case 0xB0:
@@ -800,9 +761,7 @@ private:
                     ++unmapped;
                 break;
             }
-            default:
-                ++unmapped;
-                break;
+            default: ++unmapped; break;
             }
         }
         SortBySample(changes);
@@ -817,8 +776,7 @@ private:
         if (audioInputs.empty() || audioOutputs.empty())
             return Fail("class " + Quoted(className) + " has no audio input or no audio output bus");
         const int32 channels = static_cast<int32>(input.channels.size());
-        if (audioInputs[0].channelCount != channels && !Rearrange(channels))
-            return false;
+        if (audioInputs[0].channelCount != channels && !Rearrange(channels)) return false;
 
         const struct
         {
@@ -832,17 +790,14 @@ private:
         };
         for (const auto& bus : mainBuses)
         {
-            if (!bus.present)
-                continue;
+            if (!bus.present) continue;
             const tresult result = component().activateBus(bus.type, bus.direction, 0, true);
             if (result != kResultOk)
-                return Fail(
-                    "activateBus of the first " + std::string(bus.type == kAudio ? "audio" : "event") +
-                    (bus.direction == kInput ? " input" : " output") + " answered " + ResultName(result));
+                return Fail("activateBus of the first " + std::string(bus.type == kAudio ? "audio" : "event") +
+                            (bus.direction == kInput ? " input" : " output") + " answered " + ResultName(result));
         }
         if (!events.empty() && !mainBuses[2].present)
-            out << "warning: class " << Quoted(className)
-                << " has no event input; the notes are not delivered\n";
+            out << "warning: class " << Quoted(className) << " has no event input; the notes are not delivered\n";
         return true;
     }
 
@@ -857,17 +812,15 @@ private:
             processor().getBusArrangement(kOutput, static_cast<int32>(i), outputs[i]);
         inputs[0] = ArrangementFor(channels);
         outputs[0] = ArrangementFor(channels);
-        const tresult result =
-            processor().setBusArrangements(inputs.data(), static_cast<int32>(inputs.size()), outputs.data(),
-                                           static_cast<int32>(outputs.size()));
+        const tresult result = processor().setBusArrangements(inputs.data(), static_cast<int32>(inputs.size()),
+                                                              outputs.data(), static_cast<int32>(outputs.size()));
         audioInputs = instance.Buses(kAudio, kInput);
         audioOutputs = instance.Buses(kAudio, kOutput);
         if (result != kResultOk || audioInputs.empty() || audioInputs[0].channelCount != channels)
             return Fail(settings.input + " has " + ChannelsText(channels) + "; the main input of class " +
                         Quoted(className) + " has " +
                         ChannelsText(audioInputs.empty() ? 0 : audioInputs[0].channelCount) +
-                        ", and setBusArrangements for " + ChannelsText(channels) + " answered " +
-                        ResultName(result));
+                        ", and setBusArrangements for " + ChannelsText(channels) + " answered " + ResultName(result));
         return true;
     }
 
@@ -877,8 +830,7 @@ private:
         const char* sizeName = settings.doublePrecision ? "64-bit" : "32-bit";
         if (processor().canProcessSampleSize(sampleSize) != kResultOk)
             return Fail("class " + Quoted(className) + " cannot process " + sizeName + " samples");
-        ProcessSetup setup{kOffline, sampleSize, settings.blockSize,
-                           static_cast<SampleRate>(input.sampleRate)};
+        ProcessSetup setup{kOffline, sampleSize, settings.blockSize, static_cast<SampleRate>(input.sampleRate)};
         const tresult result = processor().setupProcessing(setup);
         if (result != kResultOk)
             return Fail("setupProcessing (" + std::to_string(input.sampleRate) + " Hz, " + sizeName +
@@ -889,20 +841,17 @@ private:
 
     bool RestoreState()
     {
-        if (settings.stateIn.empty())
-            return true;
+        if (settings.stateIn.empty()) return true;
         MemoryStream stream(state.data(), static_cast<TSize>(state.size()));
         const tresult result = component().setState(&stream);
-        if (result != kResultOk)
-            return Fail("setState with " + settings.stateIn + " answered " + ResultName(result));
+        if (result != kResultOk) return Fail("setState with " + settings.stateIn + " answered " + ResultName(result));
         return true;
     }
 
     bool Start()
     {
         const tresult activated = component().setActive(true);
-        if (activated != kResultOk)
-            return Fail("setActive(true) answered " + ResultName(activated));
+        if (activated != kResultOk) return Fail("setActive(true) answered " + ResultName(activated));
         active = true;
         const tresult started = processor().setProcessing(true);
         if (started != kResultOk && started != kNotImplemented)
@@ -916,10 +865,8 @@ private:
         ProcessBlock::Layout layout;
         layout.sampleSize = settings.doublePrecision ? kSample64 : kSample32;
         layout.frames = settings.blockSize;
-        for (const BusInfo& bus : audioInputs)
-            layout.inputs.push_back(bus.channelCount);
-        for (const BusInfo& bus : audioOutputs)
-            layout.outputs.push_back(bus.channelCount);
+        for (const BusInfo& bus : audioInputs) layout.inputs.push_back(bus.channelCount);
+        for (const BusInfo& bus : audioOutputs) layout.outputs.push_back(bus.channelCount);
         ProcessBlock block(layout);
         TestEventList eventList(kEventsPerBlock);
         TestParameterChanges parameterChanges(kQueuesPerBlock, kPointsPerQueue);
@@ -948,8 +895,7 @@ private:
             for (; nextChange < changes.size() && changes[nextChange].sample < start + count; ++nextChange)
             {
                 const TimedChange& change = changes[nextChange];
-                if (!parameterChanges.AddChange(change.id, static_cast<int32>(change.sample - start),
-                                                change.value))
+                if (!parameterChanges.AddChange(change.id, static_cast<int32>(change.sample - start), change.value))
                     return Fail("too many parameter changes in the block at " + std::to_string(start) +
                                 "; give a smaller --block");
             }
@@ -977,8 +923,7 @@ private:
             if (Sample64* wide = block.Input64(0, channel))
                 std::copy(source, source + count, wide);
             else if (Sample32* narrow = block.Input32(0, channel))
-                std::transform(source, source + count, narrow,
-                               [](double s) { return static_cast<Sample32>(s); });
+                std::transform(source, source + count, narrow, [](double s) { return static_cast<Sample32>(s); });
         }
     }
 
@@ -1008,11 +953,9 @@ private:
     // Ends processing when it was started; safe to call again.
     bool Stop()
     {
-        if (processing)
-            processor().setProcessing(false);
+        if (processing) processor().setProcessing(false);
         processing = false;
-        if (active)
-            component().setActive(false);
+        if (active) component().setActive(false);
         active = false;
         return true;
     }
@@ -1025,27 +968,23 @@ private:
         wav.channels = output;
         std::vector<uint8_t> bytes;
         std::string problem;
-        if (!wav.Encode(bytes, problem))
-            return Fail(settings.output + ": " + problem);
-        if (!WriteBytes(settings.output, bytes, error))
-            return false;
+        if (!wav.Encode(bytes, problem)) return Fail(settings.output + ": " + problem);
+        if (!WriteBytes(settings.output, bytes, error)) return false;
         if (settings.outputEncoding != WavFile::Encoding::kFloat32)
         {
             for (const std::vector<double>& channel : output)
-                clipped += static_cast<size_t>(std::count_if(
-                    channel.begin(), channel.end(), [](double s) { return !(std::fabs(s) <= 1.0); }));
+                clipped += static_cast<size_t>(
+                    std::count_if(channel.begin(), channel.end(), [](double s) { return !(std::fabs(s) <= 1.0); }));
         }
         return true;
     }
 
     bool SaveState()
     {
-        if (settings.stateOut.empty())
-            return true;
+        if (settings.stateOut.empty()) return true;
         MemoryStream stream;
         const tresult result = component().getState(&stream);
-        if (result != kResultOk)
-            return Fail("getState answered " + ResultName(result));
+        if (result != kResultOk) return Fail("getState answered " + ResultName(result));
         const std::vector<uint8_t> bytes(stream.getData(), stream.getData() + stream.getSize());
         return WriteBytes(settings.stateOut, bytes, error);
     }
@@ -1055,26 +994,21 @@ private:
         const double rate = input.sampleRate;
         out << "rendered " << settings.input << " through " << Quoted(className) << ": "
             << Fixed(static_cast<double>(frames) / rate, 3) << " s, "
-            << ChannelsText(static_cast<int64_t>(input.channels.size())) << ", " << input.sampleRate
-            << " Hz, " << (settings.doublePrecision ? "64" : "32") << "-bit samples, blocks of "
-            << settings.blockSize << "\n";
-        out << "output: " << settings.output << " (" << ChannelsText(static_cast<int64_t>(output.size()))
-            << ", " << WavFile::EncodingName(settings.outputEncoding) << ")\n";
-        if (!settings.stateOut.empty())
-            out << "state: " << settings.stateOut << "\n";
-        if (clipped > 0)
-            out << "warning: " << clipped << " samples beyond full scale were clipped\n";
+            << ChannelsText(static_cast<int64_t>(input.channels.size())) << ", " << input.sampleRate << " Hz, "
+            << (settings.doublePrecision ? "64" : "32") << "-bit samples, blocks of " << settings.blockSize << "\n";
+        out << "output: " << settings.output << " (" << ChannelsText(static_cast<int64_t>(output.size())) << ", "
+            << WavFile::EncodingName(settings.outputEncoding) << ")\n";
+        if (!settings.stateOut.empty()) out << "state: " << settings.stateOut << "\n";
+        if (clipped > 0) out << "warning: " << clipped << " samples beyond full scale were clipped\n";
         if (unmapped > 0)
-            out << "note: " << unmapped
-                << " MIDI messages the plug-in maps to no parameter were not delivered\n";
+            out << "note: " << unmapped << " MIDI messages the plug-in maps to no parameter were not delivered\n";
         if (undelivered > 0)
-            out << "note: " << undelivered
-                << " events and changes after the end of the input were not delivered\n";
+            out << "note: " << undelivered << " events and changes after the end of the input were not delivered\n";
 
         for (const NoteSpan& note : NoteSpans(midi))
         {
-            out << "note " << static_cast<int>(note.pitch) << " velocity " << static_cast<int>(note.velocity)
-                << " at " << Fixed(note.onSeconds, 3) << " s";
+            out << "note " << static_cast<int>(note.pitch) << " velocity " << static_cast<int>(note.velocity) << " at "
+                << Fixed(note.onSeconds, 3) << " s";
             const int64_t begin = SampleAt(note.onSeconds, rate);
             const int64_t end = note.released ? std::min(SampleAt(note.offSeconds, rate), frames) : frames;
             out << (note.released ? " to " + Fixed(note.offSeconds, 3) + " s" : " to the end");
@@ -1128,8 +1062,7 @@ double Sine(uint64_t cycles, uint64_t period)
 {
     constexpr double kPi = 3.14159265358979323846;
     double x = 2.0 * kPi * static_cast<double>(cycles % period) / static_cast<double>(period);
-    if (x >= kPi)
-        x -= 2.0 * kPi;
+    if (x >= kPi) x -= 2.0 * kPi;
     if (x > kPi / 2.0)
         x = kPi - x;
     else if (x < -kPi / 2.0)
@@ -1165,13 +1098,11 @@ std::vector<MidiFile::Message> DemoNotes()
 {
     auto tick = [](double seconds) { return static_cast<uint32_t>(seconds * 960.0 + 0.5); };
     std::vector<MidiFile::Message> messages = {
-        {tick(0.25), 0x90, 57, 127}, {tick(1.25), 0x80, 57, 64}, {tick(1.75), 0x90, 60, 96},
-        {tick(2.50), 0x80, 60, 64},  {tick(3.00), 0x90, 64, 64}, {tick(3.50), 0x90, 64, 0},
-        {tick(4.00), 0x90, 69, 32},  {tick(5.25), 0x80, 69, 64},
+        {tick(0.25), 0x90, 57, 127}, {tick(1.25), 0x80, 57, 64}, {tick(1.75), 0x90, 60, 96}, {tick(2.50), 0x80, 60, 64},
+        {tick(3.00), 0x90, 64, 64},  {tick(3.50), 0x90, 64, 0},  {tick(4.00), 0x90, 69, 32}, {tick(5.25), 0x80, 69, 64},
     };
     for (int step = 1; step <= 4; ++step)
-        messages.push_back(
-            {tick(4.0 + 0.25 * step), 0xD0, static_cast<uint8_t>(std::min(127, 32 * step)), 0});
+        messages.push_back({tick(4.0 + 0.25 * step), 0xD0, static_cast<uint8_t>(std::min(127, 32 * step)), 0});
     messages.push_back({tick(5.25), 0xD0, 0, 0});
     return messages;
 }
@@ -1183,15 +1114,14 @@ bool RenderJob::ListModule(const std::string& module, std::ostream& out)
     ModuleLoader loader;
     HostContext context;
     IPtr<IPluginFactory> factory;
-    if (!LoadModule(loader, module, factory, error))
-        return false;
+    if (!LoadModule(loader, module, factory, error)) return false;
 
     PFactoryInfo info{};
     if (factory->getFactoryInfo(&info) == kResultOk)
     {
-        out << "module: " << loader.Path() << "\nfactory: vendor " << Quoted(FieldText(info.vendor))
-            << ", url " << Quoted(FieldText(info.url)) << ", e-mail " << Quoted(FieldText(info.email))
-            << ", flags " << Hex(static_cast<uint32_t>(info.flags))
+        out << "module: " << loader.Path() << "\nfactory: vendor " << Quoted(FieldText(info.vendor)) << ", url "
+            << Quoted(FieldText(info.url)) << ", e-mail " << Quoted(FieldText(info.email)) << ", flags "
+            << Hex(static_cast<uint32_t>(info.flags))
             << FlagNames(static_cast<uint32_t>(info.flags),
                          {{PFactoryInfo::kClassesDiscardable, "classes-discardable"},
                           {PFactoryInfo::kLicenseCheck, "license-check"},
@@ -1204,11 +1134,9 @@ bool RenderJob::ListModule(const std::string& module, std::ostream& out)
     for (size_t i = 0; i < classes.size(); ++i)
     {
         ListClass(static_cast<int>(i), classes[i], out);
-        if (!IsAudioEffect(classes[i].info))
-            continue;
+        if (!IsAudioEffect(classes[i].info)) continue;
         Instance instance(context);
-        if (!instance.Open(*factory, classes[i].info, error))
-            return false;
+        if (!instance.Open(*factory, classes[i].info, error)) return false;
         ListBuses(instance, out);
         ListProcessing(instance, out);
         ListParameters(instance, out);
@@ -1242,8 +1170,7 @@ bool RenderJob::MakeDemo(const std::string& folder, std::ostream& out)
     std::vector<uint8_t> signal;
     std::vector<uint8_t> notes;
     if (!DemoSignal().Encode(signal, error) ||
-        !MidiFile::EncodeFormat0(480, {{0, MidiFile::kDefaultMicrosecondsPerQuarter}}, DemoNotes(), notes,
-                                 error) ||
+        !MidiFile::EncodeFormat0(480, {{0, MidiFile::kDefaultMicrosecondsPerQuarter}}, DemoNotes(), notes, error) ||
         !WriteBytes(signalPath, signal, error) || !WriteBytes(notesPath, notes, error))
         return false;
     out << "demo input: " << signalPath << "\ndemo notes: " << notesPath << "\n";

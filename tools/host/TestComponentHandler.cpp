@@ -83,8 +83,7 @@ TestComponentHandler::Call TestComponentHandler::Call::CreateContextMenu(ParamID
 
 bool TestComponentHandler::Call::operator==(const Call& other) const
 {
-    return kind == other.kind && id == other.id && value == other.value && flags == other.flags &&
-           text == other.text;
+    return kind == other.kind && id == other.id && value == other.value && flags == other.flags && text == other.text;
 }
 
 std::ostream& operator<<(std::ostream& out, const TestComponentHandler::Call& call)
@@ -92,37 +91,22 @@ std::ostream& operator<<(std::ostream& out, const TestComponentHandler::Call& ca
     using Kind = TestComponentHandler::Call::Kind;
     switch (call.kind)
     {
-    case Kind::kBeginEdit:
-        return out << "beginEdit(" << call.id << ")";
-    case Kind::kPerformEdit:
-        return out << "performEdit(" << call.id << ", " << call.value << ")";
-    case Kind::kEndEdit:
-        return out << "endEdit(" << call.id << ")";
-    case Kind::kRestartComponent:
-        return out << "restartComponent(0x" << std::hex << call.flags << std::dec << ")";
-    case Kind::kSetDirty:
-        return out << "setDirty(" << call.flags << ")";
-    case Kind::kRequestOpenEditor:
-        return out << "requestOpenEditor(\"" << call.text << "\")";
-    case Kind::kStartGroupEdit:
-        return out << "startGroupEdit()";
-    case Kind::kFinishGroupEdit:
-        return out << "finishGroupEdit()";
-    case Kind::kCreateContextMenu:
-        return out << "createContextMenu(" << call.id << ")";
+    case Kind::kBeginEdit: return out << "beginEdit(" << call.id << ")";
+    case Kind::kPerformEdit: return out << "performEdit(" << call.id << ", " << call.value << ")";
+    case Kind::kEndEdit: return out << "endEdit(" << call.id << ")";
+    case Kind::kRestartComponent: return out << "restartComponent(0x" << std::hex << call.flags << std::dec << ")";
+    case Kind::kSetDirty: return out << "setDirty(" << call.flags << ")";
+    case Kind::kRequestOpenEditor: return out << "requestOpenEditor(\"" << call.text << "\")";
+    case Kind::kStartGroupEdit: return out << "startGroupEdit()";
+    case Kind::kFinishGroupEdit: return out << "finishGroupEdit()";
+    case Kind::kCreateContextMenu: return out << "createContextMenu(" << call.id << ")";
     }
     return out << "unknown call";
 }
 
-TestComponentHandler::TestComponentHandler()
-{
-    FUNKNOWN_CTOR
-}
+TestComponentHandler::TestComponentHandler(){FUNKNOWN_CTOR}
 
-TestComponentHandler::~TestComponentHandler()
-{
-    FUNKNOWN_DTOR
-}
+TestComponentHandler::~TestComponentHandler(){FUNKNOWN_DTOR}
 
 std::vector<TestComponentHandler::Call> TestComponentHandler::Calls() const
 {
@@ -196,14 +180,12 @@ tresult PLUGIN_API TestComponentHandler::finishGroupEdit()
     return kResultOk;
 }
 
-IContextMenu* PLUGIN_API TestComponentHandler::createContextMenu(IPlugView* plugView,
-                                                                 const ParamID* paramID)
+IContextMenu* PLUGIN_API TestComponentHandler::createContextMenu(IPlugView* plugView, const ParamID* paramID)
 {
     const ParamID id = paramID != nullptr ? *paramID : kNoParamId;
     std::lock_guard<std::mutex> lock(mutex);
     calls.push_back(Call::CreateContextMenu(id));
-    if (contextMenus != ContextMenus::kMade)
-        return nullptr;
+    if (contextMenus != ContextMenus::kMade) return nullptr;
     // The new menu's one reference goes to the caller; the handler adds its own.
     auto* menu = new TestContextMenu(plugView, id);
     menus.push_back(IPtr<TestContextMenu>(menu));

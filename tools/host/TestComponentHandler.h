@@ -111,8 +111,8 @@ public:
     Steinberg::tresult PLUGIN_API finishGroupEdit() override;
 
     // IComponentHandler3
-    Steinberg::Vst::IContextMenu* PLUGIN_API createContextMenu(
-        Steinberg::IPlugView* plugView, const Steinberg::Vst::ParamID* paramID) override;
+    Steinberg::Vst::IContextMenu* PLUGIN_API createContextMenu(Steinberg::IPlugView* plugView,
+                                                               const Steinberg::Vst::ParamID* paramID) override;
 
     DECLARE_FUNKNOWN_METHODS
 

@@ -6,29 +6,22 @@ using namespace Steinberg::Vst;
 namespace host
 {
 
-TestContextMenu::TestContextMenu(IPlugView* view, ParamID paramId) : view(view), paramId(paramId)
-{
-    FUNKNOWN_CTOR
-}
+TestContextMenu::TestContextMenu(IPlugView* view, ParamID paramId)
+    : view(view), paramId(paramId){FUNKNOWN_CTOR}
 
-TestContextMenu::~TestContextMenu()
-{
-    FUNKNOWN_DTOR
-}
+      TestContextMenu::~TestContextMenu(){FUNKNOWN_DTOR}
 
-int32 PLUGIN_API TestContextMenu::getItemCount()
+      int32 PLUGIN_API TestContextMenu::getItemCount()
 {
     return static_cast<int32>(entries.size());
 }
 
 tresult PLUGIN_API TestContextMenu::getItem(int32 index, Item& item, IContextMenuTarget** target)
 {
-    if (index < 0 || index >= getItemCount())
-        return kInvalidArgument;
+    if (index < 0 || index >= getItemCount()) return kInvalidArgument;
     const Entry& entry = entries[static_cast<size_t>(index)];
     item = entry.item;
-    if (target != nullptr)
-        *target = entry.target.get();
+    if (target != nullptr) *target = entry.target.get();
     return kResultOk;
 }
 

@@ -37,11 +37,9 @@ public:
     // Hands out the item's target without adding a reference; target may be null.
     Steinberg::tresult PLUGIN_API getItem(Steinberg::int32 index, Item& item,
                                           Steinberg::Vst::IContextMenuTarget** target) override;
-    Steinberg::tresult PLUGIN_API addItem(const Item& item,
-                                          Steinberg::Vst::IContextMenuTarget* target) override;
+    Steinberg::tresult PLUGIN_API addItem(const Item& item, Steinberg::Vst::IContextMenuTarget* target) override;
     // Removes the first item with the same tag and target.
-    Steinberg::tresult PLUGIN_API removeItem(const Item& item,
-                                             Steinberg::Vst::IContextMenuTarget* target) override;
+    Steinberg::tresult PLUGIN_API removeItem(const Item& item, Steinberg::Vst::IContextMenuTarget* target) override;
     Steinberg::tresult PLUGIN_API popup(Steinberg::UCoord x, Steinberg::UCoord y) override;
 
     DECLARE_FUNKNOWN_METHODS

@@ -84,8 +84,7 @@ bool TestEventList::AddUndeliverable()
 
 bool TestEventList::Append(const Event& event, bool delivered)
 {
-    if (static_cast<int32>(slots.size()) >= capacity)
-        return false;
+    if (static_cast<int32>(slots.size()) >= capacity) return false;
     slots.push_back(Slot{event, delivered});
     return true;
 }
@@ -97,11 +96,9 @@ int32 PLUGIN_API TestEventList::getEventCount()
 
 tresult PLUGIN_API TestEventList::getEvent(int32 index, Event& e)
 {
-    if (index < 0 || index >= getEventCount())
-        return kInvalidArgument;
+    if (index < 0 || index >= getEventCount()) return kInvalidArgument;
     const Slot& slot = slots[static_cast<size_t>(index)];
-    if (!slot.delivered)
-        return kResultFalse;
+    if (!slot.delivered) return kResultFalse;
     e = slot.event;
     return kResultOk;
 }

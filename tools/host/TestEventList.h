@@ -32,12 +32,9 @@ public:
 
     // Each appends one event on event bus 0 and answers false, with nothing added, when the list
     // is full. Note identifiers are -1 (none) and tunings 0.
-    bool AddNoteOn(Steinberg::int32 offset, Steinberg::int16 channel, Steinberg::int16 pitch,
-                   float velocity);
-    bool AddNoteOff(Steinberg::int32 offset, Steinberg::int16 channel, Steinberg::int16 pitch,
-                    float velocity = 0.0f);
-    bool AddPolyPressure(Steinberg::int32 offset, Steinberg::int16 channel, Steinberg::int16 pitch,
-                         float pressure);
+    bool AddNoteOn(Steinberg::int32 offset, Steinberg::int16 channel, Steinberg::int16 pitch, float velocity);
+    bool AddNoteOff(Steinberg::int32 offset, Steinberg::int16 channel, Steinberg::int16 pitch, float velocity = 0.0f);
+    bool AddPolyPressure(Steinberg::int32 offset, Steinberg::int16 channel, Steinberg::int16 pitch, float pressure);
     // Any event, as given.
     bool Add(const Steinberg::Vst::Event& event);
     // A place whose getEvent answers kResultFalse and leaves the event untouched.
@@ -47,8 +44,7 @@ public:
 
     // IEventList
     Steinberg::int32 PLUGIN_API getEventCount() override;
-    Steinberg::tresult PLUGIN_API getEvent(Steinberg::int32 index,
-                                           Steinberg::Vst::Event& e) override;
+    Steinberg::tresult PLUGIN_API getEvent(Steinberg::int32 index, Steinberg::Vst::Event& e) override;
     // Appends (a plug-in that writes output events uses this); kResultFalse when full.
     Steinberg::tresult PLUGIN_API addEvent(Steinberg::Vst::Event& e) override;
 

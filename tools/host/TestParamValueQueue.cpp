@@ -26,8 +26,7 @@ void TestParamValueQueue::Reset(ParamID newId)
 
 bool TestParamValueQueue::Add(int32 offset, ParamValue value)
 {
-    if (static_cast<int32>(points.size()) >= capacity)
-        return false;
+    if (static_cast<int32>(points.size()) >= capacity) return false;
     points.push_back(Point{offset, value});
     return true;
 }
@@ -44,10 +43,8 @@ int32 PLUGIN_API TestParamValueQueue::getPointCount()
 
 tresult PLUGIN_API TestParamValueQueue::getPoint(int32 index, int32& sampleOffset, ParamValue& value)
 {
-    if (failsGetPoint)
-        return kResultFalse;
-    if (index < 0 || index >= getPointCount())
-        return kInvalidArgument;
+    if (failsGetPoint) return kResultFalse;
+    if (index < 0 || index >= getPointCount()) return kInvalidArgument;
     const Point& point = points[static_cast<size_t>(index)];
     sampleOffset = point.offset;
     value = point.value;
@@ -56,8 +53,7 @@ tresult PLUGIN_API TestParamValueQueue::getPoint(int32 index, int32& sampleOffse
 
 tresult PLUGIN_API TestParamValueQueue::addPoint(int32 sampleOffset, ParamValue value, int32& index)
 {
-    if (!Add(sampleOffset, value))
-        return kResultFalse;
+    if (!Add(sampleOffset, value)) return kResultFalse;
     index = getPointCount() - 1;
     return kResultOk;
 }

@@ -51,8 +51,7 @@ public:
     Steinberg::tresult PLUGIN_API getPoint(Steinberg::int32 index, Steinberg::int32& sampleOffset,
                                            Steinberg::Vst::ParamValue& value) override;
     // Appends (a plug-in that writes output changes uses this); kResultFalse when full.
-    Steinberg::tresult PLUGIN_API addPoint(Steinberg::int32 sampleOffset,
-                                           Steinberg::Vst::ParamValue value,
+    Steinberg::tresult PLUGIN_API addPoint(Steinberg::int32 sampleOffset, Steinberg::Vst::ParamValue value,
                                            Steinberg::int32& index) override;
 
     DECLARE_FUNKNOWN_METHODS

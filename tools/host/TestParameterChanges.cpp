@@ -11,8 +11,7 @@ TestParameterChanges::TestParameterChanges(int32 queueCapacity, int32 pointCapac
     FUNKNOWN_CTOR
     const size_t count = queueCapacity > 0 ? static_cast<size_t>(queueCapacity) : 0;
     pool.reserve(count);
-    for (size_t i = 0; i < count; ++i)
-        pool.push_back(std::make_unique<TestParamValueQueue>(pointCapacity));
+    for (size_t i = 0; i < count; ++i) pool.push_back(std::make_unique<TestParamValueQueue>(pointCapacity));
     slots.reserve(count);
 }
 
@@ -29,8 +28,7 @@ void TestParameterChanges::Clear()
 
 TestParamValueQueue* TestParameterChanges::AddQueue(ParamID id)
 {
-    if (slots.size() >= pool.size())
-        return nullptr;
+    if (slots.size() >= pool.size()) return nullptr;
     TestParamValueQueue* queue = pool[taken++].get();
     queue->Reset(id);
     slots.push_back(queue);
@@ -39,8 +37,7 @@ TestParamValueQueue* TestParameterChanges::AddQueue(ParamID id)
 
 bool TestParameterChanges::AddMissingQueue()
 {
-    if (slots.size() >= pool.size())
-        return false;
+    if (slots.size() >= pool.size()) return false;
     slots.push_back(nullptr);
     return true;
 }
@@ -49,15 +46,13 @@ bool TestParameterChanges::AddChange(ParamID id, int32 offset, ParamValue value)
 {
     int32 index = 0;
     TestParamValueQueue* queue = Find(id, index);
-    if (queue == nullptr)
-        queue = AddQueue(id);
+    if (queue == nullptr) queue = AddQueue(id);
     return queue != nullptr && queue->Add(offset, value);
 }
 
 TestParamValueQueue* TestParameterChanges::Queue(int32 index) const
 {
-    if (index < 0 || static_cast<size_t>(index) >= slots.size())
-        return nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= slots.size()) return nullptr;
     return slots[static_cast<size_t>(index)];
 }
 
@@ -86,11 +81,9 @@ IParamValueQueue* PLUGIN_API TestParameterChanges::getParameterData(int32 index)
 
 IParamValueQueue* PLUGIN_API TestParameterChanges::addParameterData(const ParamID& id, int32& index)
 {
-    if (TestParamValueQueue* queue = Find(id, index))
-        return queue;
+    if (TestParamValueQueue* queue = Find(id, index)) return queue;
     TestParamValueQueue* queue = AddQueue(id);
-    if (queue != nullptr)
-        index = getParameterCount() - 1;
+    if (queue != nullptr) index = getParameterCount() - 1;
     return queue;
 }
 

@@ -26,9 +26,8 @@ class TestParameterChanges : public Steinberg::Vst::IParameterChanges
 public:
     static constexpr Steinberg::int32 kDefaultQueueCapacity = 64;
 
-    explicit TestParameterChanges(
-        Steinberg::int32 queueCapacity = kDefaultQueueCapacity,
-        Steinberg::int32 pointCapacity = TestParamValueQueue::kDefaultCapacity);
+    explicit TestParameterChanges(Steinberg::int32 queueCapacity = kDefaultQueueCapacity,
+                                  Steinberg::int32 pointCapacity = TestParamValueQueue::kDefaultCapacity);
     virtual ~TestParameterChanges();
 
     TestParameterChanges(const TestParameterChanges&) = delete;
@@ -43,8 +42,7 @@ public:
     bool AddMissingQueue();
     // Adds a point to the first queue for id, appending that queue when there is none yet, as a
     // host does; false when the list or the queue is full.
-    bool AddChange(Steinberg::Vst::ParamID id, Steinberg::int32 offset,
-                   Steinberg::Vst::ParamValue value);
+    bool AddChange(Steinberg::Vst::ParamID id, Steinberg::int32 offset, Steinberg::Vst::ParamValue value);
     // The queue at index, or null for a missing queue or an index outside the list.
     TestParamValueQueue* Queue(Steinberg::int32 index) const;
 

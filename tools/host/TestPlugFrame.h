@@ -37,8 +37,7 @@ public:
 
     // IPlugFrame. kInvalidArgument, with nothing recorded, for a null view or rectangle;
     // otherwise the answer of onSize, or kResultOk when onSize is not called.
-    Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* view,
-                                             Steinberg::ViewRect* newSize) override;
+    Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override;
 
     DECLARE_FUNKNOWN_METHODS
 

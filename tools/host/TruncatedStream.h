@@ -20,8 +20,8 @@ public:
     // How a read (or write) answers when no byte is left before the limit.
     enum class PastEnd
     {
-        kFails,           // kResultFalse, 0 bytes done
-        kDeliversNothing, // kResultOk, 0 bytes done
+        kFails,            // kResultFalse, 0 bytes done
+        kDeliversNothing,  // kResultOk, 0 bytes done
     };
 
     // A stream of all the bytes, ending where they end.
@@ -44,8 +44,7 @@ public:
     Steinberg::tresult PLUGIN_API write(void* buffer, Steinberg::int32 numBytes,
                                         Steinberg::int32* numBytesWritten) override;
     // Positions from 0 to the limit; kInvalidArgument, position unchanged, for any other.
-    Steinberg::tresult PLUGIN_API seek(Steinberg::int64 pos, Steinberg::int32 mode,
-                                       Steinberg::int64* result) override;
+    Steinberg::tresult PLUGIN_API seek(Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override;
     Steinberg::tresult PLUGIN_API tell(Steinberg::int64* pos) override;
 
     DECLARE_FUNKNOWN_METHODS

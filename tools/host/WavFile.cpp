@@ -27,8 +27,8 @@ uint16_t Le16(const uint8_t* p)
 
 uint32_t Le32(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
 
 void Put16(std::vector<uint8_t>& out, uint32_t value)
@@ -57,8 +57,7 @@ bool TagIs(const uint8_t* p, const char* tag)
 std::string TagText(const uint8_t* p)
 {
     std::string text;
-    for (int i = 0; i < 4; ++i)
-        text += (p[i] >= 0x20 && p[i] < 0x7F) ? static_cast<char>(p[i]) : '?';
+    for (int i = 0; i < 4; ++i) text += (p[i] >= 0x20 && p[i] < 0x7F) ? static_cast<char>(p[i]) : '?';
     return "'" + text + "'";
 }
 
@@ -66,8 +65,7 @@ std::string Hex16(uint32_t value)
 {
     static const char digits[] = "0123456789ABCDEF";
     std::string text = "0x";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        text += digits[(value >> shift) & 0xF];
+    for (int shift = 12; shift >= 0; shift -= 4) text += digits[(value >> shift) & 0xF];
     return text;
 }
 
@@ -75,12 +73,9 @@ int BytesPerSample(WavFile::Encoding encoding)
 {
     switch (encoding)
     {
-    case WavFile::Encoding::kPcm16:
-        return 2;
-    case WavFile::Encoding::kPcm24:
-        return 3;
-    case WavFile::Encoding::kFloat32:
-        return 4;
+    case WavFile::Encoding::kPcm16: return 2;
+    case WavFile::Encoding::kPcm24: return 3;
+    case WavFile::Encoding::kFloat32: return 4;
     }
     return 0;
 }
@@ -135,8 +130,8 @@ bool ReadRiffHeader(const uint8_t* bytes, size_t size, size_t& riffEnd, std::str
     }
     if (riffSize > size - kChunkHeaderSize)
     {
-        error = "truncated WAV file: the RIFF chunk claims " + std::to_string(riffSize) +
-                " bytes, the file holds " + std::to_string(size - kChunkHeaderSize);
+        error = "truncated WAV file: the RIFF chunk claims " + std::to_string(riffSize) + " bytes, the file holds " +
+                std::to_string(size - kChunkHeaderSize);
         return false;
     }
     riffEnd = kChunkHeaderSize + riffSize;
@@ -158,15 +153,12 @@ bool WalkChunks(const uint8_t* bytes, size_t riffEnd, ChunkList& chunks, std::st
         const size_t body = position + kChunkHeaderSize;
         if (chunkSize > riffEnd - body)
         {
-            error = "truncated chunk " + TagText(header) + " at byte " + std::to_string(position) +
-                    ": it claims " + std::to_string(chunkSize) + " bytes, " + std::to_string(riffEnd - body) +
-                    " remain";
+            error = "truncated chunk " + TagText(header) + " at byte " + std::to_string(position) + ": it claims " +
+                    std::to_string(chunkSize) + " bytes, " + std::to_string(riffEnd - body) + " remain";
             return false;
         }
 
-        ChunkPlace* place = TagIs(header, "fmt ")   ? &chunks.format
-                            : TagIs(header, "data") ? &chunks.data
-                                                    : nullptr;
+        ChunkPlace* place = TagIs(header, "fmt ") ? &chunks.format : TagIs(header, "data") ? &chunks.data : nullptr;
         if (place != nullptr)
         {
             if (place->found)
@@ -198,12 +190,10 @@ bool WalkChunks(const uint8_t* bytes, size_t riffEnd, ChunkList& chunks, std::st
 bool SampleFormatTag(const uint8_t* fmt, uint32_t fmtSize, uint16_t& tag, std::string& error)
 {
     tag = Le16(fmt);
-    if (tag != kTagExtensible)
-        return true;
+    if (tag != kTagExtensible) return true;
     if (fmtSize < kExtensibleFormatSize || Le16(fmt + 16) < kExtensibleExtraSize)
     {
-        error = "WAVE_FORMAT_EXTENSIBLE 'fmt ' chunk of " + std::to_string(fmtSize) +
-                " bytes is too short (40 needed)";
+        error = "WAVE_FORMAT_EXTENSIBLE 'fmt ' chunk of " + std::to_string(fmtSize) + " bytes is too short (40 needed)";
         return false;
     }
     const uint8_t* subFormat = fmt + 24;
@@ -231,8 +221,7 @@ bool ParseFormat(const uint8_t* fmt, uint32_t fmtSize, SampleFormat& format, std
         return false;
     }
     uint16_t tag = 0;
-    if (!SampleFormatTag(fmt, fmtSize, tag, error))
-        return false;
+    if (!SampleFormatTag(fmt, fmtSize, tag, error)) return false;
 
     const uint16_t bits = Le16(fmt + 14);
     if (tag == kTagPcm && (bits == 16 || bits == 24))
@@ -241,8 +230,8 @@ bool ParseFormat(const uint8_t* fmt, uint32_t fmtSize, SampleFormat& format, std
         format.encoding = WavFile::Encoding::kFloat32;
     else if (tag == kTagPcm || tag == kTagFloat)
     {
-        error = "unsupported sample size: " + std::to_string(bits) + "-bit " +
-                (tag == kTagPcm ? "PCM" : "float") + " (16-bit PCM, 24-bit PCM and 32-bit float are read)";
+        error = "unsupported sample size: " + std::to_string(bits) + "-bit " + (tag == kTagPcm ? "PCM" : "float") +
+                " (16-bit PCM, 24-bit PCM and 32-bit float are read)";
         return false;
     }
     else
@@ -279,13 +268,11 @@ double DecodeSample(const uint8_t* p, WavFile::Encoding encoding)
 {
     switch (encoding)
     {
-    case WavFile::Encoding::kPcm16:
-        return static_cast<int16_t>(Le16(p)) / 32768.0;
+    case WavFile::Encoding::kPcm16: return static_cast<int16_t>(Le16(p)) / 32768.0;
     case WavFile::Encoding::kPcm24:
     {
         int32_t value = static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
-        if (value & 0x800000)
-            value -= 0x1000000;
+        if (value & 0x800000) value -= 0x1000000;
         return value / 8388608.0;
     }
     case WavFile::Encoding::kFloat32:
@@ -302,13 +289,10 @@ double DecodeSample(const uint8_t* p, WavFile::Encoding encoding)
 // A sample as a signed integer of the given full scale, clamped to its range.
 int32_t Quantised(double sample, double scale)
 {
-    if (std::isnan(sample))
-        return 0;
+    if (std::isnan(sample)) return 0;
     const double scaled = std::round(sample * scale);
-    if (scaled >= scale - 1.0)
-        return static_cast<int32_t>(scale - 1.0);
-    if (scaled <= -scale)
-        return static_cast<int32_t>(-scale);
+    if (scaled >= scale - 1.0) return static_cast<int32_t>(scale - 1.0);
+    if (scaled <= -scale) return static_cast<int32_t>(-scale);
     return static_cast<int32_t>(scaled);
 }
 
@@ -316,9 +300,7 @@ void EncodeSample(std::vector<uint8_t>& out, double sample, WavFile::Encoding en
 {
     switch (encoding)
     {
-    case WavFile::Encoding::kPcm16:
-        Put16(out, static_cast<uint32_t>(Quantised(sample, 32768.0)));
-        return;
+    case WavFile::Encoding::kPcm16: Put16(out, static_cast<uint32_t>(Quantised(sample, 32768.0))); return;
     case WavFile::Encoding::kPcm24:
     {
         const uint32_t value = static_cast<uint32_t>(Quantised(sample, 8388608.0));
@@ -343,12 +325,9 @@ const char* WavFile::EncodingName(Encoding encoding)
 {
     switch (encoding)
     {
-    case Encoding::kPcm16:
-        return "16-bit PCM";
-    case Encoding::kPcm24:
-        return "24-bit PCM";
-    case Encoding::kFloat32:
-        return "32-bit float";
+    case Encoding::kPcm16: return "16-bit PCM";
+    case Encoding::kPcm24: return "24-bit PCM";
+    case Encoding::kFloat32: return "32-bit float";
     }
     return "";
 }
@@ -426,8 +405,8 @@ bool WavFile::Encode(std::vector<uint8_t>& bytes, std::string& error) const
     const uint32_t fmtSize = isFloat ? kFloatFormatSize : kPlainFormatSize;
     // The chunks after the RIFF header: fmt, fact (float only) and data with its pad byte.
     const uint64_t dataSize = static_cast<uint64_t>(frames) * blockAlign;
-    const uint64_t riffSize = 4 + kChunkHeaderSize + fmtSize + (isFloat ? kChunkHeaderSize + 4 : 0) +
-                              kChunkHeaderSize + dataSize + dataSize % 2;
+    const uint64_t riffSize = 4 + kChunkHeaderSize + fmtSize + (isFloat ? kChunkHeaderSize + 4 : 0) + kChunkHeaderSize +
+                              dataSize + dataSize % 2;
     if (riffSize > 0xFFFFFFFFu || frames > 0xFFFFFFFFu)
     {
         error = "cannot write " + std::to_string(frames) + " frames: the file would exceed 4 GiB";
@@ -460,11 +439,9 @@ bool WavFile::Encode(std::vector<uint8_t>& bytes, std::string& error) const
     Put32(out, static_cast<uint32_t>(dataSize));
     for (size_t i = 0; i < frames; ++i)
     {
-        for (const std::vector<double>& channel : channels)
-            EncodeSample(out, channel[i], encoding);
+        for (const std::vector<double>& channel : channels) EncodeSample(out, channel[i], encoding);
     }
-    if (dataSize % 2 != 0)
-        out.push_back(0);
+    if (dataSize % 2 != 0) out.push_back(0);
 
     bytes = std::move(out);
     return true;

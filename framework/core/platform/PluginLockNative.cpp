@@ -7,7 +7,8 @@
 static_assert(sizeof(std::recursive_mutex) <= 64, "mutex does not fit the lock's storage");
 static_assert(alignof(std::recursive_mutex) <= 16, "mutex needs a stronger alignment");
 
-namespace {
+namespace
+{
 std::recursive_mutex* Mutex(unsigned char* storage)
 {
     return std::launder(reinterpret_cast<std::recursive_mutex*>(storage));

@@ -6,7 +6,8 @@
 
 static_assert(sizeof(CRITICAL_SECTION) <= 64, "critical section does not fit the lock's storage");
 
-namespace {
+namespace
+{
 CRITICAL_SECTION* Section(unsigned char* storage)
 {
     return std::launder(reinterpret_cast<CRITICAL_SECTION*>(storage));

@@ -60,7 +60,7 @@ TEST(IEffectBaseSetBlockLength, SameLengthKeepsTheSamplesAnotherLengthZeroesThem
     const Case cases[] = {
         {64, 64, true},
         {64, 128, false},
-        {64, 32, false},   // a shrink keeps the block but not its samples
+        {64, 32, false},  // a shrink keeps the block but not its samples
         {64, 4096, false},
     };
     for (const Case& c : cases)
@@ -130,19 +130,15 @@ TEST(IEffectBaseImportInputs, ConnectedLinesFromStartTakeTheHostChannelsInOrder)
         int takes[2];
     };
     const Case cases[] = {
-        {{true, true}, 0, 2, {0, 1}},
-        {{false, true}, 0, 2, {-1, 0}},  // an unconnected line uses up no host channel
-        {{true, false}, 0, 2, {0, -1}},
-        {{true, true}, 1, 5, {-1, 0}},   // start + count beyond the lines stops at the last
-        {{true, true}, 0, 1, {0, -1}},
-        {{true, true}, 2, 1, {-1, -1}},
-        {{true, true}, 0, 0, {-1, -1}},
+        {{true, true}, 0, 2, {0, 1}},   {{false, true}, 0, 2, {-1, 0}},  // an unconnected line uses up no host channel
+        {{true, false}, 0, 2, {0, -1}}, {{true, true}, 1, 5, {-1, 0}},  // start + count beyond the lines stops at the last
+        {{true, true}, 0, 1, {0, -1}},  {{true, true}, 2, 1, {-1, -1}}, {{true, true}, 0, 0, {-1, -1}},
     };
     constexpr int kFrames = 4;
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "connected " << c.connected[0] << c.connected[1] << ", start "
-                                        << c.start << ", count " << c.count);
+        SCOPED_TRACE(testing::Message() << "connected " << c.connected[0] << c.connected[1] << ", start " << c.start
+                                        << ", count " << c.count);
         TestEffect effect;
         effect.SetBlockLength(kFrames);
         for (int i = 0; i < 2; ++i)
@@ -184,7 +180,8 @@ TEST(IEffectBaseRenderFloat, HostSamplesCrossExactlyAndResultsRoundToNearest)
     block.hostInputs[0] = {1.0f, -0.5f, 0.25f};
     block.hostInputs[1] = {0.25f, 1.0f, -0.5f};
     effect.ImportInputs(0, 2, block.inputPointers.data(), 3);
-    effect.processHook = [](double* const*, double* const* outputs, int frames) {
+    effect.processHook = [](double* const*, double* const* outputs, int frames)
+    {
         for (int j = 0; j < frames; ++j)
         {
             outputs[0][j] = 0.1;
@@ -258,7 +255,8 @@ TEST(IEffectBaseRenderFloatBypassed, PassesThroughWithoutThePluginsProcessing)
     block.hostInputs[0] = {1, 2, 3, 4};
     block.hostInputs[1] = {-1, -2, -3, -4};
     FillScratch(effect.OutputLineAt(2)->scratch, kSentinel);
-    effect.processHook = [](double* const*, double* const* outputs, int frames) {
+    effect.processHook = [](double* const*, double* const* outputs, int frames)
+    {
         for (int c = 0; c < 3; ++c)
             for (int j = 0; j < frames; ++j) outputs[c][j] = 99.0;
     };
@@ -280,12 +278,8 @@ TEST(IEffectBaseRenderFloatBypassed, LatencyDelaysEveryChannelAcrossBlocks)
         std::vector<float> expected;
     };
     const Case cases[] = {
-        {3, {5}, {0, 0, 0, 1, 2}},
-        {3, {2, 3}, {0, 0, 0, 1, 2}},
-        {3, {1, 1, 1, 1, 1}, {0, 0, 0, 1, 2}},
-        {1, {5}, {0, 1, 2, 3, 4}},
-        {1, {3, 2}, {0, 1, 2, 3, 4}},
-        {5, {4, 1}, {0, 0, 0, 0, 0}},
+        {3, {5}, {0, 0, 0, 1, 2}}, {3, {2, 3}, {0, 0, 0, 1, 2}}, {3, {1, 1, 1, 1, 1}, {0, 0, 0, 1, 2}},
+        {1, {5}, {0, 1, 2, 3, 4}}, {1, {3, 2}, {0, 1, 2, 3, 4}}, {5, {4, 1}, {0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases)
     {

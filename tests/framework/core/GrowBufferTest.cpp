@@ -14,8 +14,7 @@ namespace
 void FillPattern(GrowBuffer& buffer)
 {
     auto* bytes = static_cast<unsigned char*>(buffer.Data());
-    for (int32_t i = 0; i < buffer.Used(); ++i)
-        bytes[i] = static_cast<unsigned char>(i * 7 + 3);
+    for (int32_t i = 0; i < buffer.Used(); ++i) bytes[i] = static_cast<unsigned char>(i * 7 + 3);
 }
 
 // True when the first `count` bytes still hold the pattern.
@@ -24,8 +23,7 @@ bool HoldsPattern(const GrowBuffer& buffer, int32_t count)
     const auto* bytes = static_cast<const unsigned char*>(buffer.Data());
     for (int32_t i = 0; i < count; ++i)
     {
-        if (bytes[i] != static_cast<unsigned char>(i * 7 + 3))
-            return false;
+        if (bytes[i] != static_cast<unsigned char>(i * 7 + 3)) return false;
     }
     return true;
 }
@@ -103,18 +101,17 @@ TEST(GrowBufferResize, ShrinksOnlyWhenAskedAndFarBelowTheBlock)
         int32_t expectedAllocated;
     };
     const Case cases[] = {
-        {4096, 4001, 100, true, 8096},    // not larger than four quanta: the threshold is 1
-        {4096, 29000, 100, true, 4000},   // ten pages less 96 bytes
-        {4096, 29000, 100, false, 40864}, // never without allowShrink
-        {4096, 29000, 20432, true, 40864}, // half the block is not below the threshold
-        {4096, 29000, 20431, true, 28576},
-        {128, 300, 10, true, 450},        // not larger than four quanta
+        {4096, 4001, 100, true, 8096},      // not larger than four quanta: the threshold is 1
+        {4096, 29000, 100, true, 4000},     // ten pages less 96 bytes
+        {4096, 29000, 100, false, 40864},   // never without allowShrink
+        {4096, 29000, 20432, true, 40864},  // half the block is not below the threshold
+        {4096, 29000, 20431, true, 28576}, {128, 300, 10, true, 450},  // not larger than four quanta
         {128, 2000, 10, true, 138},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "granularity " << c.granularity << ", " << c.grownTo << " to "
-                                        << c.shrunkTo << ", shrink " << c.allowShrink);
+        SCOPED_TRACE(testing::Message() << "granularity " << c.granularity << ", " << c.grownTo << " to " << c.shrunkTo
+                                        << ", shrink " << c.allowShrink);
         GrowBuffer buffer(c.granularity);
         buffer.Resize(c.grownTo, false);
         FillPattern(buffer);
@@ -183,7 +180,7 @@ TEST(GrowBufferResize, FailedBlockLeavesBufferAsItWas)
 
         auto heap = HeapFailureScope::AllRequests();
         EXPECT_EQ(buffer.Resize(c.to, c.allowShrink), block);
-        EXPECT_EQ(heap.Failures(), 2); // the heap's own resize and the fresh block
+        EXPECT_EQ(heap.Failures(), 2);  // the heap's own resize and the fresh block
         EXPECT_EQ(buffer.Data(), block);
         EXPECT_EQ(buffer.Used(), c.from);
         EXPECT_EQ(buffer.Allocated(), allocated);
@@ -219,7 +216,7 @@ TEST(GrowBufferResize, RefusesSizesWhoseBlockDoesNotFitTheCount)
         {4096, largest},
         {4096, largest - 4096},
         {128, largest},
-        {128, 1500000000}, // the size fits, its spare does not
+        {128, 1500000000},  // the size fits, its spare does not
     };
     for (const Case& c : cases)
     {
@@ -237,4 +234,4 @@ TEST(GrowBufferResize, RefusesSizesWhoseBlockDoesNotFitTheCount)
     }
 }
 
-} // namespace
+}  // namespace

@@ -18,12 +18,8 @@ TEST(GrowString, ConstructionStoresTheTextCutToMaxLength)
         const char* expected;
     };
     const Case cases[] = {
-        {"hello", 0, "hello"},
-        {"hello", -1, "hello"},
-        {"hello", 3, "hel"},
-        {"hello", 5, "hello"},
-        {"hello", 10, "hello"},
-        {"", 0, ""},
+        {"hello", 0, "hello"}, {"hello", -1, "hello"}, {"hello", 3, "hel"},
+        {"hello", 5, "hello"}, {"hello", 10, "hello"}, {"", 0, ""},
     };
     for (const Case& c : cases)
     {
@@ -69,11 +65,9 @@ TEST(GrowStringWrite, IgnoresWritesOutsideTheText)
     const Case cases[] = {
         {0, "", 0, ""},       // length 0 at position 0 empties the string
         {2, "xy", 0, "abc"},  // length 0 elsewhere changes nothing
-        {-1, "xy", 1, "abc"},
-        {1, "xy", -1, "abc"},
+        {-1, "xy", 1, "abc"},  {1, "xy", -1, "abc"},
         {4, "xy", 2, "abc"},  // past the end there is no text to continue
-        {3, "xy", 2, "abcxy"},
-        {2147483647, "xy", 2, "abc"},
+        {3, "xy", 2, "abcxy"}, {2147483647, "xy", 2, "abc"},
     };
     for (const Case& c : cases)
     {
@@ -142,10 +136,10 @@ TEST(GrowStringWrite, OverlappingSourceInsideItsOwnText)
         const char* expected;
     };
     const Case cases[] = {
-        {2, 1, 3, "abbcd"},  // destination after the source
-        {1, 2, 3, "acde"},   // destination before the source
-        {4, 0, 6, "abcdabcdef"}, // grows while the source is read
-        {3, 1, 6, "abcdef"}, // the source would reach past the text: refused
+        {2, 1, 3, "abbcd"},       // destination after the source
+        {1, 2, 3, "acde"},        // destination before the source
+        {4, 0, 6, "abcdabcdef"},  // grows while the source is read
+        {3, 1, 6, "abcdef"},      // the source would reach past the text: refused
     };
     for (const Case& c : cases)
     {
@@ -223,4 +217,4 @@ TEST(GrowStringSetFormatted, ChangesNothingWithoutABlockOrWithNegativeMaxLength)
     EXPECT_EQ(text.Length(), 3);
 }
 
-} // namespace
+}  // namespace

@@ -141,9 +141,9 @@ TEST(IEffectBaseConstruction, ChannelTextGivesPairsAndLines)
         {"1-1 2-2", {{1, 1}, {2, 2}}, 2, 2},
         {"1-1 2-2 ", {{1, 1}, {2, 2}, {0, 0}}, 2, 2},  // a trailing blank adds a pair that does not read
         {"2-3", {{2, 3}}, 2, 3},
-        {"1-2 4-1", {{1, 2}, {4, 1}}, 4, 2},            // the largest counts of different pairs
+        {"1-2 4-1", {{1, 2}, {4, 1}}, 4, 2},  // the largest counts of different pairs
         {"0-2", {{0, 2}}, 0, 2},
-        {"3", {{3, 0}}, 3, 0},                          // what does not read stays 0
+        {"3", {{3, 0}}, 3, 0},  // what does not read stays 0
         {"", {{0, 0}}, 0, 0},
     };
     for (const Case& c : cases)
@@ -198,26 +198,16 @@ TEST(IEffectBaseLegalChannels, NegativeCountsMatchAnyCount)
         bool legal;
     };
     const Case cases[] = {
-        {"2-2", 2, 2, true},
-        {"2-2", -1, 2, true},
-        {"2-2", 2, -1, true},
-        {"2-2", -1, -1, true},
-        {"2-2", 1, 2, false},
-        {"2-2", 2, 1, false},
-        {"2-2", 0, 0, false},
-        {"2-2", -1, 1, false},
-        {"1-1 2-2", 1, 1, true},
-        {"1-1 2-2", 2, 2, true},
-        {"1-1 2-2", 1, 2, false},  // each count of its own pair, not of any pair
-        {"1-1 2-2", 2, 1, false},
-        {"1-1 2-2", -1, 1, true},
-        {"1-1 2-2 ", 0, 0, true},  // the pair of the trailing blank
-        {nullptr, -1, -1, false},  // no pair at all
+        {"2-2", 2, 2, true},      {"2-2", -1, 2, true},     {"2-2", 2, -1, true},     {"2-2", -1, -1, true},
+        {"2-2", 1, 2, false},     {"2-2", 2, 1, false},     {"2-2", 0, 0, false},     {"2-2", -1, 1, false},
+        {"1-1 2-2", 1, 1, true},  {"1-1 2-2", 2, 2, true},  {"1-1 2-2", 1, 2, false},  // each count of its own pair, not of any pair
+        {"1-1 2-2", 2, 1, false}, {"1-1 2-2", -1, 1, true}, {"1-1 2-2 ", 0, 0, true},  // the pair of the trailing blank
+        {nullptr, -1, -1, false},                                                      // no pair at all
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << (c.channels != nullptr ? c.channels : "(none)") << " asked "
-                                        << c.inputs << "-" << c.outputs);
+        SCOPED_TRACE(testing::Message() << (c.channels != nullptr ? c.channels : "(none)") << " asked " << c.inputs
+                                        << "-" << c.outputs);
         IEffectConfig config;
         config.channels = c.channels;
         TestEffect effect(config);
@@ -234,7 +224,7 @@ TEST(IEffectBaseAcceptEditorValue, StoresThePlainValueReportsTheNormalisedOneAnd
         double expected;
     };
     const Case cases[] = {
-        {FourParamEffect::kHold, 0.7, 1.0},                            // rounded to the step
+        {FourParamEffect::kHold, 0.7, 1.0},  // rounded to the step
         {FourParamEffect::kHold, 0.49, 0.0},
         {FourParamEffect::kModel, 0.5, 1.0},
         {FourParamEffect::kLevel, 0.5, std::pow(0.5, 2.5) * 1000.0},  // shaped, not rounded
@@ -281,11 +271,9 @@ TEST(IEffectBaseStateMatches, ComparesInSinglePrecisionFromTheStartIndex)
         bool matches;
     };
     const Case cases[] = {
-        {FourParamEffect::kLevel, 1e-9, true},   // lost in single precision
-        {FourParamEffect::kFloor, -1e-9, true},
-        {FourParamEffect::kLevel, 1e-4, false},
-        {FourParamEffect::kHold, -1e-4, false},
-        {FourParamEffect::kModel, 1e-4, false},
+        {FourParamEffect::kLevel, 1e-9, true},  // lost in single precision
+        {FourParamEffect::kFloor, -1e-9, true}, {FourParamEffect::kLevel, 1e-4, false},
+        {FourParamEffect::kHold, -1e-4, false}, {FourParamEffect::kModel, 1e-4, false},
         {FourParamEffect::kFloor, 1e-4, false},  // the last value is compared too
     };
     for (const Case& c : cases)

@@ -79,8 +79,7 @@ TEST(IParamRecordList, KeepsItsKindAndShowsTheCaptionOfItsValue)
     IParamRecord record;
     record.type = kParamList;
     record.InitAsNumber("model", 0.0, 0.0, 2.0, 1.0, "", 1.0);
-    for (int k = 0; k < 3; ++k)
-        record.AddCaption(k, k == 0 ? "[analog 1]" : k == 1 ? "[analog 2]" : "[digital]", 0.0);
+    for (int k = 0; k < 3; ++k) record.AddCaption(k, k == 0 ? "[analog 1]" : k == 1 ? "[analog 2]" : "[digital]", 0.0);
 
     EXPECT_EQ(record.type, kParamList);
     EXPECT_EQ(record.SetFromNormalised(1.0), 2.0);
@@ -137,12 +136,8 @@ TEST(IParamRecordInitAsNumber, WidensTheRangeAndDerivesThePrecision)
         double expectedMax;
         int32_t expectedPrecision;
     } cases[] = {
-        {5.0, 4.0, 1.0, 6.0, 0},
-        {0.0, 0.1, 0.25, 0.25, 2},
-        {0.0, 10.0, 0.1, 10.0, 1},
-        {0.0, 10.0, 0.05, 10.0, 2},
-        {0.0, 10.0, 2.5, 10.0, 1},
-        {0.0, 1.0, 0.0000001, 1.0, 6},
+        {5.0, 4.0, 1.0, 6.0, 0},     {0.0, 0.1, 0.25, 0.25, 2}, {0.0, 10.0, 0.1, 10.0, 1},
+        {0.0, 10.0, 0.05, 10.0, 2},  {0.0, 10.0, 2.5, 10.0, 1}, {0.0, 1.0, 0.0000001, 1.0, 6},
         {0.0, 1.0, 0.3e-10, 1.0, 6},
     };
     for (const auto& c : cases)
@@ -238,15 +233,9 @@ TEST(IParamRecordFormatValueText, WritesTheNumber)
         bool negate;
         const char* expected;
     } cases[] = {
-        {999.6, 0, false, "1000"},
-        {2.5, 0, false, "3"},
-        {2.4, 0, false, "2"},
-        {-2.7, 0, false, "-2"},
-        {-0.3, 0, false, "0"},
-        {3.5, 1, true, "-3.5"},
-        {0.125, 3, false, "0.125"},
-        {2.6, -1, false, "3"},
-        {5e9, 0, false, "5000000000"},
+        {999.6, 0, false, "1000"},       {2.5, 0, false, "3"},  {2.4, 0, false, "2"},
+        {-2.7, 0, false, "-2"},          {-0.3, 0, false, "0"}, {3.5, 1, true, "-3.5"},
+        {0.125, 3, false, "0.125"},      {2.6, -1, false, "3"}, {5e9, 0, false, "5000000000"},
         {-5e9, 0, false, "-4999999999"},
     };
     for (const auto& c : cases)
@@ -268,7 +257,7 @@ TEST(IParamRecordFormatValueText, FormatsAnyPlainValueOfTheRecord)
     record.displayPrecision = 1;
     char text[kValueTextSize];
     record.FormatValueTextOf(2.0, text);
-    EXPECT_STREQ(text, "two"); // matched against the unnegated value
+    EXPECT_STREQ(text, "two");  // matched against the unnegated value
     record.FormatValueTextOf(3.0, text);
     EXPECT_STREQ(text, "-3.0");
 }
@@ -344,4 +333,4 @@ TEST(IParamRecordFailure, MarkedValueStaysOnlyWithItsCaption)
     }
 }
 
-} // namespace
+}  // namespace

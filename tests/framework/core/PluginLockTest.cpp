@@ -19,10 +19,12 @@ TEST(PluginLock, SameThreadReentersAndReleasesAfterMatchingLeaves)
 
     // Free again: another thread can take it without waiting for us.
     std::atomic<bool> taken{false};
-    std::thread other([&] {
-        ILockGuard guard(&lock);
-        taken = true;
-    });
+    std::thread other(
+        [&]
+        {
+            ILockGuard guard(&lock);
+            taken = true;
+        });
     other.join();
     EXPECT_TRUE(taken);
 }
@@ -34,10 +36,12 @@ TEST(PluginLock, AnotherThreadWaitsUntilTheLastLeave)
     lock.Enter();
     lock.Enter();
 
-    std::thread other([&] {
-        ILockGuard guard(&lock);
-        entered = true;
-    });
+    std::thread other(
+        [&]
+        {
+            ILockGuard guard(&lock);
+            entered = true;
+        });
 
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(entered) << "entered while the lock was held";
@@ -53,8 +57,10 @@ TEST(PluginLock, GuardSerialisesUpdatesFromTwoThreads)
 {
     PluginLock lock;
     long long counter = 0;  // deliberately not atomic: the lock is what protects it
-    auto work = [&] {
-        for (int i = 0; i < 20000; ++i) {
+    auto work = [&]
+    {
+        for (int i = 0; i < 20000; ++i)
+        {
             ILockGuard guard(&lock);
             ILockGuard again(&lock);
             ++counter;

@@ -18,8 +18,7 @@ int itemP;
 std::vector<void*> ItemsOf(const PointerList& list)
 {
     std::vector<void*> items;
-    for (int32_t i = 0; i < list.Count(); ++i)
-        items.push_back(list.Get(i));
+    for (int32_t i = 0; i < list.Count(); ++i) items.push_back(list.Get(i));
     return items;
 }
 
@@ -59,11 +58,8 @@ TEST(PointerList, InsertAtClampsTheIndex)
         std::vector<void*> expected;
     };
     const Case cases[] = {
-        {-3, {&itemP, &itemA, &itemB}},
-        {0, {&itemP, &itemA, &itemB}},
-        {1, {&itemA, &itemP, &itemB}},
-        {2, {&itemA, &itemB, &itemP}},
-        {99, {&itemA, &itemB, &itemP}},
+        {-3, {&itemP, &itemA, &itemB}}, {0, {&itemP, &itemA, &itemB}},  {1, {&itemA, &itemP, &itemB}},
+        {2, {&itemA, &itemB, &itemP}},  {99, {&itemA, &itemB, &itemP}},
     };
     for (const Case& c : cases)
     {
@@ -79,8 +75,7 @@ TEST(PointerList, InsertAtClampsTheIndex)
 TEST_F(PointerListOfTwo, FailedGrowthStoresNothing)
 {
     // Fill the first block (500 pointers) so that the next item needs a new one.
-    while (list.Count() < 500)
-        ASSERT_TRUE(list.Add(&itemC));
+    while (list.Count() < 500) ASSERT_TRUE(list.Add(&itemC));
     const std::vector<void*> before = ItemsOf(list);
 
     auto heap = HeapFailureScope::AllRequests();
@@ -94,8 +89,7 @@ TEST(PointerList, OneBlockHoldsFiveHundredPointers)
 {
     PointerList list;
     auto heap = HeapFailureScope::CountOnly();
-    for (int i = 0; i < 500; ++i)
-        list.Add(&itemA);
+    for (int i = 0; i < 500; ++i) list.Add(&itemA);
     EXPECT_EQ(heap.Requests(), 1);
     list.Add(&itemB);
     EXPECT_EQ(heap.Requests(), 2);
@@ -116,8 +110,7 @@ TEST(PointerListDeleteAllOwned, DeletesLastFirstAndKeepsTheBlock)
 {
     std::vector<int> destroyed;
     PointerList list;
-    for (int id = 1; id <= 3; ++id)
-        list.Add(new Tracked(id, destroyed));
+    for (int id = 1; id <= 3; ++id) list.Add(new Tracked(id, destroyed));
 
     list.DeleteAllOwned<Tracked>();
     EXPECT_EQ(destroyed, (std::vector<int>{3, 2, 1}));
@@ -135,8 +128,7 @@ class PointerListOfTexts : public testing::Test
 protected:
     void SetUp() override
     {
-        for (const char* text : {"a", "b", "c"})
-            list.Add(new GrowString(text));
+        for (const char* text : {"a", "b", "c"}) list.Add(new GrowString(text));
     }
 
     void TearDown() override { list.DeleteAllOwned<GrowString>(); }
@@ -173,4 +165,4 @@ TEST_F(PointerListOfTexts, DeleteAtIgnoresAnIndexOutsideTheList)
     }
 }
 
-} // namespace
+}  // namespace

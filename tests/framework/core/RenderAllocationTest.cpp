@@ -55,7 +55,8 @@ TEST(RenderAllocation, WarmedUpBlockAllocatesNothing)
         float* outputs[] = {hostOutputs[0].data(), hostOutputs[1].data()};
         effect.ConnectAll(outputs);
 
-        auto renderBlock = [&] {
+        auto renderBlock = [&]
+        {
             effect.ImportInputs(0, 2, inputs, kFrames);
             if (render == Render::Processed)
                 effect.RenderFloat(kFrames);

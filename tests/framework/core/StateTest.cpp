@@ -105,14 +105,10 @@ TEST(IEffectBaseReadParamValues, ShortChunkSetsWhatItHoldsAndZeroClampedWhereItE
         std::vector<double> after;
     };
     const Case cases[] = {
-        {0, -1, {0.0, 1.0, 2.0, -20.0}},
-        {7, -1, {0.0, 1.0, 2.0, -20.0}},
-        {8, -1, {250.0, 0.0, 2.0, -20.0}},
-        {12, -1, {250.0, 0.0, 2.0, -20.0}},
-        {16, -1, {250.0, 1.0, 0.0, -20.0}},
-        {31, -1, {250.0, 1.0, 1.0, -0.1}},  // 0.0 clamped into -60 .. -0.1
-        {32, 32, {250.0, 1.0, 1.0, -30.0}},
-        {45, 32, {250.0, 1.0, 1.0, -30.0}},  // reads only what it needs
+        {0, -1, {0.0, 1.0, 2.0, -20.0}},    {7, -1, {0.0, 1.0, 2.0, -20.0}},
+        {8, -1, {250.0, 0.0, 2.0, -20.0}},  {12, -1, {250.0, 0.0, 2.0, -20.0}},
+        {16, -1, {250.0, 1.0, 0.0, -20.0}}, {31, -1, {250.0, 1.0, 1.0, -0.1}},   // 0.0 clamped into -60 .. -0.1
+        {32, 32, {250.0, 1.0, 1.0, -30.0}}, {45, 32, {250.0, 1.0, 1.0, -30.0}},  // reads only what it needs
     };
     for (const Case& c : cases)
     {
@@ -168,21 +164,14 @@ TEST(IEffectBaseReadParamValues, StoredValuesAreClampedNotRounded)
         double read;
     };
     const Case cases[] = {
-        {P::kLevel, 2000.0, 1000.0},
-        {P::kLevel, -5.0, 0.0},
-        {P::kLevel, 123.456, 123.456},  // a number inside its range as it stands
-        {P::kHold, -1.0, 0.0},
-        {P::kHold, 0.7, 0.7},           // no rounding to the step
-        {P::kModel, 5.0, 2.0},
-        {P::kFloor, 0.0, -0.1},
-        {P::kFloor, -100.0, -60.0},
-        {P::kLevel, inf, 1000.0},
-        {P::kLevel, -inf, 0.0},
-        {P::kFloor, inf, -0.1},
-        {P::kFloor, -inf, -60.0},
-        {P::kLevel, nan, 20.0},         // not a number: the default
-        {P::kModel, nan, 1.0},
-        {P::kFloor, -nan, -60.0},
+        {P::kLevel, 2000.0, 1000.0},   {P::kLevel, -5.0, 0.0},
+        {P::kLevel, 123.456, 123.456},                        // a number inside its range as it stands
+        {P::kHold, -1.0, 0.0},         {P::kHold, 0.7, 0.7},  // no rounding to the step
+        {P::kModel, 5.0, 2.0},         {P::kFloor, 0.0, -0.1},
+        {P::kFloor, -100.0, -60.0},    {P::kLevel, inf, 1000.0},
+        {P::kLevel, -inf, 0.0},        {P::kFloor, inf, -0.1},
+        {P::kFloor, -inf, -60.0},      {P::kLevel, nan, 20.0},  // not a number: the default
+        {P::kModel, nan, 1.0},         {P::kFloor, -nan, -60.0},
     };
     for (const Case& c : cases)
     {

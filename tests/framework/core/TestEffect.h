@@ -169,8 +169,7 @@ public:
         return config;
     }
 
-    explicit FourParamEffect(const char* channels = "2-2", int32_t presets = 1)
-        : TestEffect(Config(channels, presets))
+    explicit FourParamEffect(const char* channels = "2-2", int32_t presets = 1) : TestEffect(Config(channels, presets))
     {
         ParamRecordAt(kLevel)->InitAsNumber("level", 20.0, 0.0, 1000.0, 1.0, "ms", 2.5);
         ParamRecordAt(kHold)->InitAsSwitch("hold");

@@ -32,8 +32,7 @@ struct StampCase
 TEST(LogTimestamp, OffsetFromUtcAcrossDaysAndYears)
 {
     const StampCase cases[] = {
-        {"east, same day", Moment(2024, 1, 31, 23, 5, 30), Moment(2024, 1, 31, 22, 5, 30), 60,
-         "20240131 23:05 +0100"},
+        {"east, same day", Moment(2024, 1, 31, 23, 5, 30), Moment(2024, 1, 31, 22, 5, 30), 60, "20240131 23:05 +0100"},
         {"west, same day", Moment(2024, 6, 1, 6, 30, 152), Moment(2024, 6, 1, 12, 0, 152), -330,
          "20240601 06:30 -0530"},
         {"UTC", Moment(2023, 3, 4, 5, 6, 62), Moment(2023, 3, 4, 5, 6, 62), 0, "20230304 05:06 +0000"},
@@ -75,4 +74,4 @@ TEST(LogTimestamp, CurrentStampHasTheFixedShapeInOneBuffer)
     EXPECT_EQ(LogTimestamp(), stamp);
 }
 
-} // namespace
+}  // namespace

@@ -69,9 +69,8 @@ TEST_P(AdapterAllocation, WarmedUpBlockWithChangesAndNotesAllocatesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSizes, AdapterAllocation, ::testing::Values(kSample32, kSample64),
-                         [](const ::testing::TestParamInfo<int32>& info) {
-                             return info.param == kSample64 ? "Sample64" : "Sample32";
-                         });
+                         [](const ::testing::TestParamInfo<int32>& info)
+                         { return info.param == kSample64 ? "Sample64" : "Sample32"; });
 
 }  // namespace
 }  // namespace adapter_test

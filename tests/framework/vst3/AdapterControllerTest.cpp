@@ -283,15 +283,10 @@ TEST_F(AdapterController, ValueTextsFollowTheRecordsRule)
     };
     const Case cases[] = {
         {TestPlugin::kLevel, 0.5, "177"},  // 0.5 ^ 2.5 x 1000 = 176.78
-        {TestPlugin::kLevel, 0.0, "0"},
-        {TestPlugin::kHold, 1.0, "on"},
-        {TestPlugin::kHold, 0.0, "off"},
-        {TestPlugin::kModel, 0.5, "[two]"},
-        {TestPlugin::kModel, 1.0, "[three]"},
-        {TestPlugin::kDepth, 0.5, "50.0"},
-        {TestPlugin::kDepth, 0.123, "12.3"},
-        {TestPlugin::kCut, 0.5, "-30.0"}, // shown negated
-        {TestPlugin::kCut, 1.0, "max"},   // the caption of the unnegated 60
+        {TestPlugin::kLevel, 0.0, "0"},      {TestPlugin::kHold, 1.0, "on"},       {TestPlugin::kHold, 0.0, "off"},
+        {TestPlugin::kModel, 0.5, "[two]"},  {TestPlugin::kModel, 1.0, "[three]"}, {TestPlugin::kDepth, 0.5, "50.0"},
+        {TestPlugin::kDepth, 0.123, "12.3"}, {TestPlugin::kCut, 0.5, "-30.0"},  // shown negated
+        {TestPlugin::kCut, 1.0, "max"},                                         // the caption of the unnegated 60
     };
     for (const Case& c : cases)
     {
@@ -331,15 +326,11 @@ TEST_F(AdapterController, TextsReadBackAsTheirLeadingNumberClampedIntoTheRange)
         double normalised;
     };
     const Case cases[] = {
-        {TestPlugin::kDepth, "50", 0.5},
-        {TestPlugin::kDepth, "25.5 %", 0.255},
-        {TestPlugin::kDepth, "150", 1.0},
-        {TestPlugin::kDepth, "-20", 0.0},
-        {TestPlugin::kDepth, "", 0.0},
-        {TestPlugin::kDepth, "abc", 0.0},
-        {TestPlugin::kLevel, "1000", 1.0},
-        {TestPlugin::kLevel, "177", Normalised(177.0, 0.0, 1000.0, 2.5)},
-        {TestPlugin::kCut, "30", 0.5},  // the negation is not undone
+        {TestPlugin::kDepth, "50", 0.5},   {TestPlugin::kDepth, "25.5 %", 0.255},
+        {TestPlugin::kDepth, "150", 1.0},  {TestPlugin::kDepth, "-20", 0.0},
+        {TestPlugin::kDepth, "", 0.0},     {TestPlugin::kDepth, "abc", 0.0},
+        {TestPlugin::kLevel, "1000", 1.0}, {TestPlugin::kLevel, "177", Normalised(177.0, 0.0, 1000.0, 2.5)},
+        {TestPlugin::kCut, "30", 0.5},   // the negation is not undone
         {TestPlugin::kHold, "on", 0.0},  // captions are not recognised
     };
     for (const Case& c : cases)

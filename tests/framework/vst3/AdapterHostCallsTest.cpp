@@ -40,8 +40,7 @@ TEST_F(AdapterHostCalls, EditorGesturesReachTheHandlerInOrder)
     plugin->AcceptEditorValue(TestPlugin::kDepth, 0.25);
     plugin->EndParamGesture(TestPlugin::kDepth);
     const std::vector<Call> expected = {Call::BeginEdit(TestPlugin::kDepth),
-                                        Call::PerformEdit(TestPlugin::kDepth, 0.25),
-                                        Call::EndEdit(TestPlugin::kDepth)};
+                                        Call::PerformEdit(TestPlugin::kDepth, 0.25), Call::EndEdit(TestPlugin::kDepth)};
     EXPECT_EQ(handler->Calls(), expected);
     EXPECT_DOUBLE_EQ(Value(TestPlugin::kDepth), 25.0);
 }

@@ -146,9 +146,14 @@ TEST_F(AdapterInitialize, BusArrangementFollowsTheChannelCount)
         SpeakerArrangement arrangement;
     };
     const Case cases[] = {
-        {"1-1", 1, SpeakerArr::kMono},   {"2-2", 1, SpeakerArr::kStereo}, {"3-3", 1, 0x103},
-        {"4-4", 1, 0xF00000},            {"5-5", 1, 0x37},                {"6-6", 1, 0x3F},
-        {"7-7", 0, SpeakerArr::kEmpty},  {"0-2 2-2", 1, SpeakerArr::kStereo},
+        {"1-1", 1, SpeakerArr::kMono},
+        {"2-2", 1, SpeakerArr::kStereo},
+        {"3-3", 1, 0x103},
+        {"4-4", 1, 0xF00000},
+        {"5-5", 1, 0x37},
+        {"6-6", 1, 0x3F},
+        {"7-7", 0, SpeakerArr::kEmpty},
+        {"0-2 2-2", 1, SpeakerArr::kStereo},
     };
     for (const Case& c : cases)
     {
@@ -308,11 +313,16 @@ TEST_F(AdapterInitialize, AnswersItsClassNameAndThoseOfItsSdkBases)
         bool answer;
     };
     const Case cases[] = {
-        {"IEffectVST3", false, true},         {"IEffectVST3", true, true},
-        {"EditController", false, false},     {"EditController", true, true},
-        {"SingleComponentEffect", true, true}, {"SingleComponentEffect", false, false},
-        {"ComponentBase", true, true},        {"FObject", true, true},
-        {"Parameter", true, false},           {nullptr, true, false},
+        {"IEffectVST3", false, true},
+        {"IEffectVST3", true, true},
+        {"EditController", false, false},
+        {"EditController", true, true},
+        {"SingleComponentEffect", true, true},
+        {"SingleComponentEffect", false, false},
+        {"ComponentBase", true, true},
+        {"FObject", true, true},
+        {"Parameter", true, false},
+        {nullptr, true, false},
     };
     for (const Case& c : cases)
     {

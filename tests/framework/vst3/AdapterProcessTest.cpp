@@ -498,8 +498,8 @@ TEST_P(AdapterProcessSizes, BypassParameterSwitchesAboveOneHalf)
         bool bypassed;
     };
     // In order: each step starts from the state the previous one left.
-    const Step steps[] = {{0.51, true}, {0.5, false}, {1.0, true}, {kNaN, true}, {0.0, false},
-                          {2.0, true},  {-1.0, false}};
+    const Step steps[] = {{0.51, true}, {0.5, false}, {1.0, true},  {kNaN, true},
+                          {0.0, false}, {2.0, true},  {-1.0, false}};
     for (const Step& step : steps)
     {
         SCOPED_TRACE(step.value);

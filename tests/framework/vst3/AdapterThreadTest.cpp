@@ -39,30 +39,32 @@ TEST_F(AdapterThreads, ProcessRunsWhileTheUiThreadReadsAndWritesValuesAndState)
     int uiRounds = 0;
     int unexpected = 0;
 
-    std::thread audio([&] {
-        host::ProcessBlock block(host::ProcessBlock::Stereo(kSample64, kFrames, true));
-        host::TestParameterChanges changes;
-        host::TestEventList events;
-        block.SetParameterChanges(&changes);
-        block.SetEvents(&events);
-        while (!uiStarted.load()) std::this_thread::yield();
-        for (int b = 0; b < kBlocks; ++b)
+    std::thread audio(
+        [&]
         {
-            changes.Clear();
-            events.Clear();
-            changes.AddChange(TestPlugin::kDepth, 0, b % 2 == 0 ? 0.25 : 0.75);
-            changes.AddChange(kBypassParamId, 0, b % 3 == 0 ? 1.0 : 0.0);
-            if (b % 50 == 0) changes.AddChange(kPresetParamId, 0, 0.0);
-            events.AddNoteOn(b % kFrames, 0, 60, 1.0f);
-            ProcessContext context{};
-            context.projectTimeSamples = static_cast<int64>(b) * kFrames;
-            context.tempo = 100.0 + b % 2;
-            block.SetContext(context);
-            block.FillInputs(0.5);
-            processor->process(block.Data());
-        }
-        audioDone.store(true);
-    });
+            host::ProcessBlock block(host::ProcessBlock::Stereo(kSample64, kFrames, true));
+            host::TestParameterChanges changes;
+            host::TestEventList events;
+            block.SetParameterChanges(&changes);
+            block.SetEvents(&events);
+            while (!uiStarted.load()) std::this_thread::yield();
+            for (int b = 0; b < kBlocks; ++b)
+            {
+                changes.Clear();
+                events.Clear();
+                changes.AddChange(TestPlugin::kDepth, 0, b % 2 == 0 ? 0.25 : 0.75);
+                changes.AddChange(kBypassParamId, 0, b % 3 == 0 ? 1.0 : 0.0);
+                if (b % 50 == 0) changes.AddChange(kPresetParamId, 0, 0.0);
+                events.AddNoteOn(b % kFrames, 0, 60, 1.0f);
+                ProcessContext context{};
+                context.projectTimeSamples = static_cast<int64>(b) * kFrames;
+                context.tempo = 100.0 + b % 2;
+                block.SetContext(context);
+                block.FillInputs(0.5);
+                processor->process(block.Data());
+            }
+            audioDone.store(true);
+        });
 
     // This thread is the UI thread.
     uiStarted.store(true);

@@ -70,7 +70,8 @@ TEST_F(AdapterUnits, GroupTextsBecomeUnitsThatSurviveTerminate)
     const std::vector<UnitID> expected = {0, 0, 0, 1, 1, 2, 0, 2};
     EXPECT_EQ(UnitIdsOfRecords(), expected);
 
-    auto expectUnits = [this] {
+    auto expectUnits = [this]
+    {
         ASSERT_EQ(units->getUnitCount(), 3);
         const char* const names[] = {"Envelope", "Modulation"};
         for (int32 index = 1; index <= 2; ++index)

@@ -172,7 +172,8 @@ TEST_F(AdapterView, HostCallsUseTheFirstOpenViewAndAReleasedViewLeavesTheList)
         views[i] = CreateView();
         ASSERT_EQ(views[i]->setFrame(&frames[i]), kResultOk);
     }
-    auto resizesPerFrame = [&frames] {
+    auto resizesPerFrame = [&frames]
+    {
         std::vector<size_t> counts;
         for (const host::TestPlugFrame& frame : frames) counts.push_back(frame.Resizes().size());
         return counts;

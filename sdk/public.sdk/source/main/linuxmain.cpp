@@ -2,9 +2,10 @@
 // calls ModuleExit before unloading it.
 void* moduleHandle = nullptr;
 
-extern "C" {
-__attribute__((visibility("default"))) bool ModuleEntry(void* sharedLibraryHandle);
-__attribute__((visibility("default"))) bool ModuleExit(void);
+extern "C"
+{
+    __attribute__((visibility("default"))) bool ModuleEntry(void* sharedLibraryHandle);
+    __attribute__((visibility("default"))) bool ModuleExit(void);
 }
 
 bool ModuleEntry(void* sharedLibraryHandle)

@@ -3,11 +3,13 @@
 #include <cstring>
 #include <new>
 
-namespace Steinberg {
+namespace Steinberg
+{
 
 IPluginFactory* gPluginFactory = nullptr;
 
-namespace {
+namespace
+{
 
 // Copies a zero-terminated 8-bit text into a zero-filled field of n characters.
 void copyField(char8* dst, const char8* src, size_t n)
@@ -34,11 +36,20 @@ void narrowField(char8* dst, const char16* src, size_t n)
 }
 
 template <size_t N>
-void copyField(char8 (&dst)[N], const char8* src) { copyField(dst, src, N); }
+void copyField(char8 (&dst)[N], const char8* src)
+{
+    copyField(dst, src, N);
+}
 template <size_t N>
-void widenField(char16 (&dst)[N], const char8* src) { widenField(dst, src, N); }
+void widenField(char16 (&dst)[N], const char8* src)
+{
+    widenField(dst, src, N);
+}
 template <size_t N>
-void narrowField(char8 (&dst)[N], const char16* src) { narrowField(dst, src, N); }
+void narrowField(char8 (&dst)[N], const char16* src)
+{
+    narrowField(dst, src, N);
+}
 
 PClassInfoW wide(const PClassInfo2& in)
 {
@@ -74,9 +85,7 @@ PClassInfo2 narrow(const PClassInfoW& in)
 
 }  // namespace
 
-CPluginFactory::CPluginFactory(const PFactoryInfo& info) : factoryInfo(info)
-{
-}
+CPluginFactory::CPluginFactory(const PFactoryInfo& info) : factoryInfo(info) {}
 
 CPluginFactory::~CPluginFactory()
 {

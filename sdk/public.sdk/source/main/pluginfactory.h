@@ -5,7 +5,8 @@
 #include <atomic>
 #include <vector>
 
-namespace Steinberg {
+namespace Steinberg
+{
 
 // The module's class factory: it answers the host's questions about the vendor and the classes,
 // and creates instances by class ID. While it lives, gPluginFactory points at it.

@@ -1,13 +1,13 @@
 #include "public.sdk/source/vst/vstsinglecomponenteffect.h"
 
-namespace Steinberg {
-namespace Vst {
+namespace Steinberg
+{
+namespace Vst
+{
 
 SingleComponentEffect::SingleComponentEffect()
-: audioInputs(kAudio, kInput)
-, audioOutputs(kAudio, kOutput)
-, eventInputs(kEvent, kInput)
-, eventOutputs(kEvent, kOutput)
+    : audioInputs(kAudio, kInput), audioOutputs(kAudio, kOutput), eventInputs(kEvent, kInput),
+      eventOutputs(kEvent, kOutput)
 {
     processSetup.processMode = kRealtime;
     processSetup.symbolicSampleSize = kSample32;
@@ -24,16 +24,14 @@ tresult PLUGIN_API SingleComponentEffect::queryInterface(const TUID iid, void** 
     return EditController::queryInterface(iid, obj);
 }
 
-AudioBus* SingleComponentEffect::addAudioInput(const TChar* name, SpeakerArrangement arr, BusType busType,
-                                               int32 flags)
+AudioBus* SingleComponentEffect::addAudioInput(const TChar* name, SpeakerArrangement arr, BusType busType, int32 flags)
 {
     auto* bus = new AudioBus(name, busType, flags, arr);
     audioInputs.push_back(IPtr<Bus>(bus, false));
     return bus;
 }
 
-AudioBus* SingleComponentEffect::addAudioOutput(const TChar* name, SpeakerArrangement arr, BusType busType,
-                                                int32 flags)
+AudioBus* SingleComponentEffect::addAudioOutput(const TChar* name, SpeakerArrangement arr, BusType busType, int32 flags)
 {
     auto* bus = new AudioBus(name, busType, flags, arr);
     audioOutputs.push_back(IPtr<Bus>(bus, false));
