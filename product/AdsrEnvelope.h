@@ -21,8 +21,7 @@
 //
 // This header includes no VST 3, editor or Windows header.
 
-#ifndef QUORVITAN_PRODUCT_ADSRENVELOPE_H
-#define QUORVITAN_PRODUCT_ADSRENVELOPE_H
+#pragma once
 
 #include <cstdint>
 
@@ -172,5 +171,3 @@ struct AdsrEnvelope
         return gain * level;
     }
 };
-
-#endif  // QUORVITAN_PRODUCT_ADSRENVELOPE_H

@@ -12,7 +12,8 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config googletest libbenchmark-dev libgtest-dev
   g++-mingw-w64-x86-64-posix wine wine64 xvfb libz-mingw-w64-dev
   juce-modules-source-data libpng-dev zlib1g-dev
-  binutils-mingw-w64-x86-64 dpkg-dev ca-certificates
+  binutils-mingw-w64-x86-64 dpkg-dev ca-certificates git
+  clang clang-format libclang-rt-14-dev valgrind
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

@@ -7,6 +7,13 @@ BUILD="${QUORVITAN_BUILD:-$ROOT/build}"
 JOBS="${QUORVITAN_JOBS:-$(nproc)}"
 
 bash "$ROOT/scripts/setup.sh" || exit 1
+
+# One code style: every C++ file of ours as clang-format leaves it.
+echo "== format check"
+if ! (cd "$ROOT" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror); then
+  echo "format check: run clang-format -i on the files above" >&2
+  exit 1
+fi
 bash "$ROOT/scripts/build.sh" native asan tsan windows || exit 1
 
 status=0
