@@ -10,7 +10,14 @@ bash "$ROOT/scripts/setup.sh" || exit 1
 
 # One code style: every C++ file of ours as clang-format leaves it.
 echo "== format check"
-if ! (cd "$ROOT" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror); then
+list_sources() {
+  if git -C "$ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$ROOT" ls-files -z '*.cpp' '*.h'
+  else
+    find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0
+  fi
+}
+if ! (cd "$ROOT" && list_sources | xargs -0 clang-format --dry-run --Werror); then
   echo "format check: run clang-format -i on the files above" >&2
   exit 1
 fi
