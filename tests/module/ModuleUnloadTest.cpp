@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace Steinberg;
@@ -124,7 +125,7 @@ constexpr int kCycles = 100;
 // growth, are not leaks), then kCycles times between two measurements, and prints both.
 ::testing::AssertionResult GrowthOver(const char* name, const Cycle& cycle, Footprint& growth)
 {
-    Measure();
+    Measure();  // allocates the handle table before anything is compared
     for (int i = 0; i < kWarmUpCycles; ++i)
         if (::testing::AssertionResult done = cycle(); !done) return done;
     const Footprint before = Measure();
