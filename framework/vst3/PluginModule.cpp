@@ -29,46 +29,51 @@ void Fill(char8 (&field)[N], const char* text)
     Fill(field, N, text);
 }
 
+PFactoryInfo BuildFactoryInformation()
+{
+    PFactoryInfo built;
+    std::memset(static_cast<void*>(&built), 0, sizeof built);
+    Fill(built.vendor, kPluginClass.vendor);
+    Fill(built.url, kPluginClass.url);
+    Fill(built.email, kPluginClass.email);
+    built.flags = PFactoryInfo::kUnicode;
+    return built;
+}
+
+PClassInfo2 BuildClassInformation()
+{
+    PClassInfo2 built;
+    std::memset(static_cast<void*>(&built), 0, sizeof built);
+    std::memcpy(built.cid, kPluginClass.classId, sizeof(TUID));
+    built.cardinality = PClassInfo::kManyInstances;
+    Fill(built.category, kPluginClass.category);
+    Fill(built.name, kPluginClass.name);
+    built.classFlags = kPluginClass.classFlags;
+    Fill(built.subCategories, kPluginClass.subCategories);
+    Fill(built.vendor, "");
+    Fill(built.version, kPluginClass.version);
+    Fill(built.sdkVersion, kPluginClass.sdkVersion);
+    return built;
+}
+
+// The module's process-wide state, made while the module loads (one thread, before any export can
+// be called, so no first calls can race) and undone when it unloads. No function-local static with
+// a run-time initialiser: its thread-safe guard makes the C++ runtime that the Windows module links
+// statically create a condition variable of its own (two semaphores) that nothing deletes when the
+// module unloads, so every load and unload would leave two handles behind in the host.
+// kPluginClass is constant-initialised, so it is complete before these are built.
+const PFactoryInfo factoryInformation = BuildFactoryInformation();
+const PClassInfo2 classInformation = BuildClassInformation();
+PluginLock creationLock;
+
 const PFactoryInfo& FactoryInformation()
 {
-    static const PFactoryInfo info = []
-    {
-        PFactoryInfo built;
-        std::memset(static_cast<void*>(&built), 0, sizeof built);
-        Fill(built.vendor, kPluginClass.vendor);
-        Fill(built.url, kPluginClass.url);
-        Fill(built.email, kPluginClass.email);
-        built.flags = PFactoryInfo::kUnicode;
-        return built;
-    }();
-    return info;
+    return factoryInformation;
 }
 
 const PClassInfo2& ClassInformation()
 {
-    static const PClassInfo2 info = []
-    {
-        PClassInfo2 built;
-        std::memset(static_cast<void*>(&built), 0, sizeof built);
-        std::memcpy(built.cid, kPluginClass.classId, sizeof(TUID));
-        built.cardinality = PClassInfo::kManyInstances;
-        Fill(built.category, kPluginClass.category);
-        Fill(built.name, kPluginClass.name);
-        built.classFlags = kPluginClass.classFlags;
-        Fill(built.subCategories, kPluginClass.subCategories);
-        Fill(built.vendor, "");
-        Fill(built.version, kPluginClass.version);
-        Fill(built.sdkVersion, kPluginClass.sdkVersion);
-        return built;
-    }();
-    return info;
-}
-
-// Created on first use, safely against concurrent first calls; deleted at module unload.
-PluginLock& CreationLock()
-{
-    static PluginLock lock;
-    return lock;
+    return classInformation;
 }
 
 }  // namespace
@@ -113,7 +118,7 @@ FUnknown* FactoryCreate(void*)
 
 IEffectBase* CreatePlugInstance()
 {
-    ILockGuard guard(&CreationLock());
+    ILockGuard guard(&creationLock);
     try
     {
         return ConstructPlugin();
