@@ -112,9 +112,13 @@ TEST_F(QuorvitanParamChange, SustainLevelIsSnappedAndMovesTheDecayTarget)
         SCOPED_TRACE(c.plain);
         SetPlain(kSustainLevel, c.plain);
         EXPECT_DOUBLE_EQ(plugin->envelope.sustain, c.sustain);
-        // The decay aims below the new level by its ratio.
-        const AdsrEnvelope& envelope = plugin->envelope;
-        EXPECT_DOUBLE_EQ(envelope.decayBase, (c.sustain - envelope.decayRatio) * (1.0 - envelope.decayCoef));
+        // A decay from full level now ends on the new level, within the decay's length.
+        AdsrEnvelope decay = plugin->envelope;
+        decay.stage = EnvelopeStage::Decay;
+        decay.level = 1.0;
+        for (int i = 0; i <= decay.decaySamples && decay.stage == EnvelopeStage::Decay; ++i) decay.NextLevel();
+        EXPECT_EQ(decay.stage, EnvelopeStage::Sustain) << "the decay does not reach the new level";
+        EXPECT_EQ(decay.level, plugin->envelope.sustain);
     }
 }
 

@@ -183,18 +183,46 @@ TEST_F(QuorvitanProcessing, EnvelopeClosesOnlyWithTheLastNote)
     EXPECT_EQ(plugin->envelope.stage, EnvelopeStage::Release);
 }
 
-TEST_F(QuorvitanProcessing, NoteOffWithoutAHeldNoteChangesNothing)
+// A note-off with no note held is looked at the moment it is applied: a release entered from
+// Idle would end on the next sample and no longer show, and one entered from the fast release
+// would slow the cut. The count stays at 0, so the next note is the first again.
+TEST_F(QuorvitanProcessing, NoteOffWithoutAHeldNoteLeavesTheStageAndTheCount)
 {
-    NoteOff(0);
-    Render(4);
-    EXPECT_EQ(plugin->heldNoteCount, 0);
-    EXPECT_EQ(plugin->envelope.stage, EnvelopeStage::Idle);
+    struct Case
+    {
+        const char* what;
+        bool cutFirst;  // a note, then "reset": the fast release
+        ITimedMidiMessage noteOff;
+    };
+    const Case cases[] = {
+        {"note-off from Idle", false, {0, kNoteOff, 60, 0}},
+        {"velocity 0 from Idle", false, {0, kNoteOn, 60, 0}},
+        {"note-off in the fast release", true, {0, kNoteOff, 60, 0}},
+        {"velocity 0 in the fast release", true, {0, kNoteOn, 60, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        StartAfresh();
+        if (c.cutFirst)
+        {
+            NoteOn(0);
+            Render(100);
+            SetNormalised(kReset, 1.0);
+            SetNormalised(kReset, 0.0);
+        }
+        const EnvelopeStage stage = plugin->envelope.stage;
+        ASSERT_EQ(stage, c.cutFirst ? EnvelopeStage::FastRelease : EnvelopeStage::Idle);
+        ASSERT_EQ(plugin->heldNoteCount, 0);
 
-    // The count did not go below 0: the next note is the first again.
-    NoteOn(0);
-    Render(1);
-    EXPECT_EQ(plugin->heldNoteCount, 1);
-    EXPECT_EQ(plugin->envelope.stage, EnvelopeStage::Attack);
+        plugin->DispatchMidiMessage(c.noteOff);
+        EXPECT_EQ(plugin->envelope.stage, stage);
+        EXPECT_EQ(plugin->heldNoteCount, 0);
+
+        plugin->DispatchMidiMessage(ITimedMidiMessage{0, kNoteOn, 60, 100});
+        EXPECT_EQ(plugin->heldNoteCount, 1);
+        EXPECT_EQ(plugin->envelope.stage, EnvelopeStage::Attack) << "the next note did not start the attack";
+    }
 }
 
 TEST_F(QuorvitanProcessing, VelocityGainComesFromTheFirstNote)

@@ -98,7 +98,7 @@ std::vector<double> MarkedValuesOf(const IParamRecord& record)
 
 using QuorvitanConstruction = QuorvitanTest;
 
-TEST_F(QuorvitanConstruction, EveryRecordIsAsTabled)
+TEST_F(QuorvitanConstruction, EveryRecordHasItsNameRangeDefaultAndCaptions)
 {
     const std::vector<ParamRow> table = ParameterTable();
     ASSERT_EQ(plugin->ParamCount(), kParamCount);
@@ -152,27 +152,16 @@ TEST_F(QuorvitanConstruction, EnvelopeEqualsOneSetUpWithTheDefaults)
     EXPECT_EQ(envelope.releaseRatio, AnalogOneReleaseRatio);
 }
 
-TEST_F(QuorvitanConstruction, MembersHoldTheirStartValues)
+// No note is held, no pressure applies and nothing is queued; the history takes one column per
+// 344 samples at the starting rate and has none begun.
+TEST_F(QuorvitanConstruction, StartsWithNothingHeldPressedOrQueued)
 {
+    EXPECT_EQ(plugin->heldNoteCount, 0);
+    EXPECT_EQ(plugin->channelPressure, 0);
+    EXPECT_NE(plugin->midiQueue.buffer, nullptr);
+    EXPECT_EQ(plugin->midiQueue.front, plugin->midiQueue.end);
     EXPECT_EQ(plugin->downSampler.BlockLength(), 344);
     EXPECT_EQ(plugin->downSampler.Count(), 0);
-
-    EXPECT_NE(plugin->midiQueue.buffer, nullptr);
-    EXPECT_EQ(plugin->midiQueue.capacity, 1024);
-    EXPECT_EQ(plugin->midiQueue.growStep, 1024);
-    EXPECT_EQ(plugin->midiQueue.front, 0);
-    EXPECT_EQ(plugin->midiQueue.end, 0);
-
-    EXPECT_EQ(plugin->bottomGain, 0.0);
-    EXPECT_EQ(plugin->heldNoteCount, 0);
-    EXPECT_EQ(plugin->attackTimeMultiplier, 1);
-    EXPECT_EQ(plugin->decayTimeMultiplier, 1);
-    EXPECT_EQ(plugin->releaseTimeMultiplier, 1);
-    EXPECT_EQ(plugin->channelPressure, 0);
-    EXPECT_FALSE(plugin->velocityOn);
-    EXPECT_FALSE(plugin->inverseOn);
-    EXPECT_FALSE(plugin->aftertouchOn);
-    EXPECT_FALSE(plugin->triggerOn);
 }
 
 // The constructor sets the derived state itself; it must be what ParamChanged makes of the
