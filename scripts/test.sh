@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up, builds both targets and runs every test: the native tests (plain, under
-# AddressSanitizer/UBSan and under ThreadSanitizer) and the Windows test programs under Wine. Exits non-zero on any failure.
+# Sets everything up, builds every target and runs every test: the native tests (plain, under
+# AddressSanitizer/UBSan, under ThreadSanitizer and built with clang) and the Windows test programs
+# under Wine. Exits non-zero on any failure.
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${QUORVITAN_BUILD:-$ROOT/build}"
@@ -14,7 +15,7 @@ if ! (cd "$ROOT" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-
   echo "format check: run clang-format -i on the files above" >&2
   exit 1
 fi
-bash "$ROOT/scripts/build.sh" native asan tsan windows || exit 1
+bash "$ROOT/scripts/build.sh" native asan tsan clang windows || exit 1
 
 status=0
 summary=()
@@ -31,6 +32,7 @@ run_ctest() {
 run_ctest native "$BUILD/native" 120
 run_ctest asan "$BUILD/asan" 300
 run_ctest tsan "$BUILD/tsan" 300
+run_ctest clang "$BUILD/clang" 120
 
 # Wine: a persistent wineserver and one finished start-up before ctest, or ctest waits for Wine's
 # background services that hold its output pipe.
