@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds the native build, the sanitizer builds and the clang build (when asked)
-# and the Windows build.
-#   scripts/build.sh [native] [asan] [tsan] [clang] [windows]     (default: native windows)
+# Configures and builds the native build, the sanitizer builds, the clang build, the fuzz targets
+# (when asked) and the Windows build.
+#   scripts/build.sh [native] [asan] [tsan] [clang] [fuzz] [windows]     (default: native windows)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${QUORVITAN_BUILD:-$ROOT/build}"
@@ -31,6 +31,9 @@ for t in "${targets[@]}"; do
                -DQUORVITAN_SANITIZE=thread ;;
     clang)   configure_and_build "$BUILD/clang" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
                -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ ;;
+    fuzz)    configure_and_build "$BUILD/fuzz" "quorvitan_fuzz_state quorvitan_fuzz_process quorvitan_fuzz_seeds" \
+               -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+               -DBUILD_TESTING=OFF -DQUORVITAN_SANITIZE=address,undefined -DQUORVITAN_FUZZ=ON ;;
     windows) configure_and_build "$BUILD/windows" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
                -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
                -DCMAKE_PREFIX_PATH="$BUILD/deps/mingw-prefix" ;;
