@@ -147,7 +147,6 @@ private:
     void WireOutputs(const Steinberg::Vst::ProcessData& data, bool doublePrecision);
 
     Steinberg::int32 sideChainChannels = 0;
-    bool sideChainWasActive = false;
     Steinberg::Vst::ProcessContext lastContext{};
     std::vector<IEffectVST3View*> openViews;
     // Set by a first initialize, cleared by terminate: buses and host-side parameters exist.
