@@ -63,7 +63,8 @@ tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup)
         return kResultFalse;
     }
     sampleRate = setup.sampleRate;
-    bypassed = false;
+    // Bypass stays as it is: hosts restore the state first and set up afterwards (again at every
+    // engine restart), so a bypass that the state brought must survive the set-up.
     ResetProcessing();
     processSetup = setup;
     processingSetUp = true;

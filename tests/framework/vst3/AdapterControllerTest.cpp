@@ -233,7 +233,7 @@ TEST_F(AdapterController, BypassParameterIsTheBypassSwitch)
     }
     ASSERT_EQ(controller->setParamNormalized(kBypassParamId, 1.0), kResultOk);
     ASSERT_EQ(SetUpProcessing(kSample32, 64), kResultOk);
-    EXPECT_EQ(Normalized(kBypassParamId), 0.0) << "setupProcessing switches bypass off";
+    EXPECT_EQ(Normalized(kBypassParamId), 1.0) << "setupProcessing keeps bypass";
 }
 
 TEST_F(AdapterController, PlainToNormalisedUsesTheRecordAndItsWrapperAgrees)

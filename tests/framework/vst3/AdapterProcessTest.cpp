@@ -131,8 +131,8 @@ TEST_F(AdapterProcess, SetupProcessingAcceptsBothSampleSizesAndAnyPositiveRate)
         EXPECT_EQ(plugin->BlockLength(), accepted ? c.maxFrames : 256);
         EXPECT_EQ(plugin->resetBlockLength, accepted ? c.maxFrames : 256)
             << "ResetProcessing ran before the new block length was set";
-        EXPECT_EQ(plugin->Bypassed(), !accepted) << "an accepted set-up switches bypass off, a refused one nothing";
-        EXPECT_EQ(Normalized(kBypassParamId), accepted ? 0.0 : 1.0);
+        EXPECT_TRUE(plugin->Bypassed()) << "a set-up, accepted or refused, leaves bypass as it was";
+        EXPECT_EQ(Normalized(kBypassParamId), 1.0);
     }
 }
 
