@@ -274,8 +274,10 @@ tresult PLUGIN_API IEffectVST3::setKnobMode(KnobMode)
     return kResultOk;
 }
 
+// Any thread; the set-up is read under the plug-in lock, under which setupProcessing writes it.
 bool IEffectVST3::IsOfflineRender()
 {
+    ILockGuard guard(&pluginLock);
     return processingSetUp && processSetup.processMode == kOffline;
 }
 

@@ -20,9 +20,10 @@ constexpr Steinberg::Vst::ParamID kBypassParamId = 0x62706173;      // 'bpas'
 //
 // Threads: `process` runs on the host's audio thread and holds the plug-in lock for the whole
 // call; it allocates nothing. Everything else comes from the host's UI thread: set-up calls
-// (while processing is off), controller calls, units, views. Controller calls that read or write
-// a parameter record, the bypass flag or the last process context take the plug-in lock for that
-// copy only.
+// (while processing is off; some hosts make them from an engine thread of their own), controller
+// calls, units, views. The set-up calls write the sample rate, block length and line slots under
+// the plug-in lock; controller calls that read or write a parameter record, the bypass flag or
+// the last process context take it for that copy only.
 class IEffectVST3 : public IEffectBase,
                     public Steinberg::Vst::IUnitInfo,
                     public Steinberg::Vst::SingleComponentEffect,

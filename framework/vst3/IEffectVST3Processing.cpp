@@ -47,8 +47,12 @@ uint32 PLUGIN_API IEffectVST3::getLatencySamples()
     return static_cast<uint32>(latency);
 }
 
+// Hosts call it from their UI thread or from an engine thread of their own, while processing is
+// off; the controller calls of the UI thread may run meanwhile and read what it writes (sample
+// rate, block length, line slots, set-up) under the plug-in lock, so it writes under it too.
 tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup)
 {
+    ILockGuard guard(&pluginLock);
     if (canProcessSampleSize(setup.symbolicSampleSize) != kResultOk) return kResultFalse;
     // A rate that is no positive number, or a negative block size, cannot be rendered at.
     if (!(setup.sampleRate > 0.0) || !std::isfinite(setup.sampleRate) || setup.maxSamplesPerBlock < 0)
@@ -94,9 +98,12 @@ void IEffectVST3::DisconnectLines()
     }
 }
 
+// Host's UI thread, processing off. The line slots are written under the plug-in lock, as by
+// setupProcessing.
 tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
                                                    SpeakerArrangement* outputs, int32 numOuts)
 {
+    ILockGuard guard(&pluginLock);
     DisconnectLines();
     if (inputs == nullptr || outputs == nullptr || numIns <= 0 || numOuts <= 0) return kResultFalse;
 

@@ -6,7 +6,7 @@
 //
 // Its ProcessAudioBlock multiplies every input channel by kGain, so that a rendered block tells
 // itself from a bypassed one (which passes the input through unchanged). It records the calls
-// that reach its hooks: ParamChanged, HandleMidiMessage (the messages), ProcessAudioBlock (the
+// that reach its hooks: ParamChanged (with the sample rate and block length it sees), HandleMidiMessage (the messages), ProcessAudioBlock (the
 // pointers and frame count it got), ResetProcessing, ActivationChanged, HostConnected and the
 // editor hooks. The audio thread's hooks record into logs of fixed room, so that the plug-in
 // allocates nothing while it renders; they run under the plug-in lock (inside process), and the
@@ -148,6 +148,9 @@ public:
     {
         IEffectVST3::ParamChanged(index);
         paramChanges.Add(index);
+        // What a plug-in that derives coefficients from the set-up reads here.
+        seenRate = sampleRate;
+        seenBlockLength = blockLength;
     }
     void ProcessAudioBlock(double* const* inputs, double* const* outputs, int frames) override
     {
@@ -195,6 +198,8 @@ public:
     FixedLog<bool, 16> activations;
     int resets = 0;
     double resetRate = 0.0;
+    double seenRate = 0.0;
+    int32_t seenBlockLength = -1;
     int32_t resetBlockLength = -1;
     int hostConnections = 0;
     int editorOpenings = 0;
