@@ -142,7 +142,8 @@ private:
 
     void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
     void ApplyParameterChange(Steinberg::Vst::ParamID id, double normalised);
-    void ApplyNoteEvents(Steinberg::Vst::IEventList* events);
+    // The block's note events for HandleMidiMessage; `frames` is the block's sample count.
+    void ApplyNoteEvents(Steinberg::Vst::IEventList* events, Steinberg::int32 frames);
     void DisconnectLines();
     void WireInputs(const Steinberg::Vst::ProcessData& data, bool doublePrecision, int frames);
     void WireOutputs(const Steinberg::Vst::ProcessData& data, bool doublePrecision);

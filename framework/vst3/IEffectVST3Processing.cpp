@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 // The adapter's audio-processor face: processing set-up, bus arrangements and `process`.
 
@@ -160,7 +161,7 @@ tresult PLUGIN_API IEffectVST3::process(ProcessData& data)
     if (data.processContext != nullptr) lastContext = *data.processContext;
 
     ApplyParameterChanges(data.inputParameterChanges);
-    if (acceptsMidi) ApplyNoteEvents(data.inputEvents);
+    if (acceptsMidi) ApplyNoteEvents(data.inputEvents, data.numSamples);
 
     const int32 size = processSetup.symbolicSampleSize;
     // Buffers of another sample size than the one set up would be read as the wrong type.
@@ -230,15 +231,19 @@ void IEffectVST3::ApplyParameterChange(ParamID id, double normalised)
     ParamChanged(index);
 }
 
-void IEffectVST3::ApplyNoteEvents(IEventList* events)
+void IEffectVST3::ApplyNoteEvents(IEventList* events, int32 frames)
 {
     if (events == nullptr) return;
+    // An event may fall due in the next block at the latest, whose length the set-up bounds: a
+    // garbage offset must not keep a note waiting for hours, nor pile up messages in the queue.
+    const int64 latest = std::max<int64>(0, std::max<int32>(0, frames) + static_cast<int64>(blockLength) - 1);
+    const auto lastOffset = static_cast<int32>(std::min<int64>(latest, std::numeric_limits<int32>::max()));
     const int32 count = events->getEventCount();
     for (int32 i = 0; i < count; ++i)
     {
         Event event{};
         if (events->getEvent(i, event) != kResultOk) continue;
-        ITimedMidiMessage message{event.sampleOffset, 0, 0, 0};
+        ITimedMidiMessage message{std::min(std::max<int32>(event.sampleOffset, 0), lastOffset), 0, 0, 0};
         if (event.type == Event::kNoteOnEvent)
         {
             // A velocity outside 0..1 (or NaN) from the host is held to the MIDI range.

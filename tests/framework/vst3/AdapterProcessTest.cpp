@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -716,6 +717,46 @@ TEST_F(AdapterProcess, NoteEventsBecomeMidiMessages)
         }
         ASSERT_EQ(plugin->midi.Count(), 1);
         EXPECT_EQ(BytesOf(plugin->midi[0]), c.message);
+    }
+}
+
+// A note falls due in this block or the next at the latest, whatever offset the host gave it.
+TEST_F(AdapterProcess, NoteOffsetsAreHeldToThisBlockAndTheNext)
+{
+    Prepare(kSample32, kFrames);
+    constexpr int32 kLatest = kFrames + kFrames - 1;
+    struct Case
+    {
+        int32 frames;
+        int32 offset;
+        int32 queued;
+    };
+    const Case cases[] = {
+        {kFrames, 0, 0},
+        {kFrames, -1, 0},
+        {kFrames, std::numeric_limits<int32>::min(), 0},
+        {kFrames, kFrames, kFrames},
+        {kFrames, kLatest, kLatest},
+        {kFrames, kLatest + 1, kLatest},
+        {kFrames, 1 << 30, kLatest},
+        {kFrames, std::numeric_limits<int32>::max(), kLatest},
+        {10, 1 << 30, 10 + kFrames - 1},
+        {0, 1 << 30, kFrames - 1},
+    };
+    host::ProcessBlock block(host::ProcessBlock::Stereo(kSample32, kFrames));
+    block.SetEvents(&events);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.offset) + " in a block of " + std::to_string(c.frames));
+        plugin->ClearLogs();
+        events.Clear();
+        events.AddNoteOn(c.offset, 0, 60, 1.0f);
+        events.AddNoteOff(c.offset, 0, 60);
+        ASSERT_TRUE(block.SetFrames(c.frames));
+        Process(block);
+        ASSERT_EQ(plugin->midi.Count(), 2);
+        EXPECT_EQ(plugin->midi[0].offset, c.queued);
+        EXPECT_EQ(plugin->midi[1].offset, c.queued);
     }
 }
 
