@@ -136,6 +136,10 @@ private:
 
     void AddBuses();
     void AddHostParameters();
+    // Adds a parameter to the container, which takes a reference of its own; the caller keeps its
+    // reference. Throws std::bad_alloc when memory runs out; the container may then keep an index
+    // entry without its parameter, which removeAll clears.
+    void AddHostParameter(Steinberg::Vst::Parameter* parameter);
     void IdentifyHostApplication(Steinberg::FUnknown* context);
     Steinberg::Vst::UnitID UnitIdForGroup(IParamRecord* record);
     Steinberg::Vst::ProcessContext ContextCopy();
