@@ -7,6 +7,10 @@ namespace
 {
 
 const char* const kModelCaptions[] = {"[analog 1]", "[analog 2]", "[digital]"};
+// Stereo in, stereo out; one preset slot.
+const char* const kChannelPairs = "2-2";
+constexpr int kChannels = 2;
+constexpr int kPresets = 1;
 // The lowest "bottom level", which stands for silence.
 constexpr double kBottomLevelSilence = -60.0;
 
@@ -16,16 +20,22 @@ IEffectConfig Quorvitan::Configuration()
 {
     IEffectConfig config;
     config.paramCount = kParamCount;
-    config.presetCount = 1;
-    config.channels = "2-2";
+    config.presetCount = kPresets;
+    config.channels = kChannelPairs;
     return config;
+}
+
+bool Quorvitan::ConstructionComplete() const
+{
+    return ParamCount() == kParamCount && InputLineCount() == kChannels && OutputLineCount() == kChannels &&
+           LegalPairCount() > 0 && PresetCount() == kPresets;
 }
 
 Quorvitan::Quorvitan() : IEffectVST3(Configuration())
 {
     // Provisional times; the parameters' defaults follow below, once the records exist.
     envelope.Setup(sampleRate, 10.0, 15.0, 0.95, 30.0);
-    // Without memory for every record the instance is incomplete and is never handed out.
+    // Without memory for all it needs the instance is incomplete and is never handed out.
     if (!ConstructionComplete()) return;
     DefineParameters();
 
