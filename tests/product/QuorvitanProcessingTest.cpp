@@ -7,7 +7,6 @@
 #include "tests/product/QuorvitanFixture.h"
 
 #include "tests/support/HeapFailureScope.h"
-#include "tools/host/HostContext.h"
 #include "tools/host/ProcessBlock.h"
 #include "tools/host/TestEventList.h"
 
@@ -557,13 +556,7 @@ TEST_F(QuorvitanProcessing, GarbageNoteOffsetsFallDueByTheNextBlockAndNeverPileU
     using namespace Steinberg::Vst;
     constexpr int32 kBlock = 512;
     constexpr int32 kGarbage = 1 << 30;
-    host::HostContext context;
-    ASSERT_EQ(plugin->initialize(&context), kResultOk);
-    for (BusDirection direction : {kInput, kOutput})
-        ASSERT_EQ(plugin->activateBus(kAudio, direction, 0, true), kResultOk);
-    ProcessSetup setup{kRealtime, kSample32, kBlock, 48000.0};
-    ASSERT_EQ(plugin->setupProcessing(setup), kResultOk);
-    ASSERT_EQ(plugin->setActive(true), kResultOk);
+    ASSERT_TRUE(SetUpAsAHost(*plugin, &hostContext, kSample32, kBlock, 48000.0));
     const int32 capacity = plugin->midiQueue.capacity;
 
     host::ProcessBlock block(host::ProcessBlock::Stereo(kSample32, kBlock));
@@ -589,8 +582,6 @@ TEST_F(QuorvitanProcessing, GarbageNoteOffsetsFallDueByTheNextBlockAndNeverPileU
     }
     EXPECT_EQ(plugin->midiQueue.capacity, capacity);
     EXPECT_LE(plugin->midiQueue.end - plugin->midiQueue.front, 2 * 48);
-    plugin->setActive(false);
-    plugin->terminate();
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/HeapFailureScope.h"
 #include "tests/support/NewFailureScope.h"
-#include "tools/host/HostContext.h"
 #include "tools/host/ProcessBlock.h"
 #include "tools/host/TestEventList.h"
 
@@ -215,18 +214,12 @@ TEST_F(QuorvitanConstruction, QueueWithoutMemoryGrowsOnTheFirstMessage)
 
 // A complete instance works as a host uses it: set up, it renders a block with a note, every
 // sample of it, on both channels.
-void ExpectItRendersANote(Quorvitan& plugin)
+void ExpectItRendersANote(Quorvitan& plugin, Steinberg::FUnknown* context)
 {
     using namespace Steinberg;
     using namespace Steinberg::Vst;
     constexpr int32 kFrames = 64;
-    host::HostContext context;
-    ASSERT_EQ(plugin.initialize(&context), kResultOk);
-    for (BusDirection direction : {kInput, kOutput})
-        ASSERT_EQ(plugin.activateBus(kAudio, direction, 0, true), kResultOk);
-    ProcessSetup setup{kRealtime, kSample64, kFrames, 44100.0};
-    ASSERT_EQ(plugin.setupProcessing(setup), kResultOk);
-    ASSERT_EQ(plugin.setActive(true), kResultOk);
+    ASSERT_TRUE(SetUpAsAHost(plugin, context, kSample64, kFrames));
     host::ProcessBlock block(host::ProcessBlock::Stereo(kSample64, kFrames));
     block.FillInputs(kLeftInput);
     host::TestEventList events;
@@ -236,8 +229,6 @@ void ExpectItRendersANote(Quorvitan& plugin)
     for (int32 c = 0; c < 2; ++c)
         EXPECT_GT(block.Output64(0, c)[kFrames - 1], 0.0) << "channel " << c << " stayed shut";
     EXPECT_TRUE(block.GuardsIntact());
-    plugin.setActive(false);
-    plugin.terminate();
 }
 
 // From whichever of the constructor's requests for memory is refused (the heap seam's, and where
@@ -305,7 +296,7 @@ TEST_F(QuorvitanConstruction, RefusedMemoryLeavesACompleteOrAnIncompleteInstance
             if (made->ConstructionComplete())
             {
                 ++complete;
-                ExpectItRendersANote(*made);
+                ExpectItRendersANote(*made, &hostContext);
             }
             else
             {
