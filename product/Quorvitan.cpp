@@ -241,6 +241,8 @@ void Quorvitan::ParamChanged(int index)
         {
             envelope.stage = EnvelopeStage::FastRelease;
             heldNoteCount = 0;
+            triggerRearmed = true;
+            resetBlock = BlocksBegun();
         }
         break;
     case kAttackTimeX10:
@@ -295,12 +297,19 @@ void Quorvitan::ApplyReleaseShape()
 void Quorvitan::ApplyTrigger()
 {
     // Hosts send an automated value again with every block: only turning the switch on starts
-    // the attack, or a held "on" would restart it block after block.
+    // the attack, or a held "on" would restart it block after block. A reset re-arms it, so that
+    // the envelope does not stay shut while "trigger" stays on; a held reset, sent again with
+    // every block, keeps cutting.
     const bool wasOn = triggerOn;
     triggerOn = SwitchOn(kTrigger);
     if (heldNoteCount != 0) return;
     if (!triggerOn)
+    {
         envelope.stage = EnvelopeStage::Release;
-    else if (!wasOn)
-        envelope.GateOn();
+        return;
+    }
+    const bool rearmedStarts = triggerRearmed && resetBlock != BlocksBegun();
+    if (wasOn && !rearmedStarts) return;
+    envelope.GateOn();
+    triggerRearmed = false;
 }

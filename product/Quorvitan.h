@@ -52,6 +52,10 @@ public:
     bool inverseOn = false;
     bool aftertouchOn = false;
     bool triggerOn = false;
+    // A reset has cut the envelope since "trigger" last started it: the next "on" of "trigger"
+    // starts it again, unless it comes with the block in which a reset acted.
+    bool triggerRearmed = false;
+    uint64_t resetBlock = 0;
 
 private:
     void DefineParameters();

@@ -129,6 +129,12 @@ public:
     void NotifyEditorClosed() { EditorClosed(); }
     void NotifyViewResizeDone() { ViewResizeDone(); }
 
+protected:
+    // The blocks that process has begun, the one running included. Changes that arrive with the
+    // same count came with the same block, or between the same two blocks from the UI thread.
+    // Read under the plug-in lock, under which process counts.
+    uint64_t BlocksBegun() const { return blocksBegun; }
+
 private:
     // A normalised value from the host, made safe to store: NaN gives nothing (false), the rest
     // is held to 0..1.
@@ -160,4 +166,5 @@ private:
     bool initialised = false;
     // Set by the first successful setupProcessing.
     bool processingSetUp = false;
+    uint64_t blocksBegun = 0;
 };

@@ -157,6 +157,7 @@ tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, i
 tresult PLUGIN_API IEffectVST3::process(ProcessData& data)
 {
     ILockGuard guard(&pluginLock);
+    ++blocksBegun;
 
     if (data.processContext != nullptr) lastContext = *data.processContext;
 
