@@ -90,11 +90,6 @@ tresult PLUGIN_API IEffectVST3::queryInterface(const TUID iid, void** obj)
 {
     QUERY_INTERFACE(iid, obj, IUnitInfo::iid, IUnitInfo)
     QUERY_INTERFACE(iid, obj, IMidiMapping::iid, IMidiMapping)
-    if (FUnknownPrivate::iidEqual(iid, IConnectionPoint::iid))
-    {
-        if (obj != nullptr) *obj = nullptr;
-        return kNoInterface;
-    }
     return SingleComponentEffect::queryInterface(iid, obj);
 }
 
