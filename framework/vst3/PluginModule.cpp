@@ -95,7 +95,13 @@ QUORVITAN_EXPORT IPluginFactory* GetPluginFactory()
     {
         auto* factory = new CPluginFactory(FactoryInformation());
         gPluginFactory = factory;
-        factory->registerClass(&ClassInformation(), FactoryCreate, nullptr);
+        // A factory without its class would offer the host nothing: it is no factory. Its last
+        // release clears gPluginFactory, so that the next call tries again.
+        if (!factory->registerClass(&ClassInformation(), FactoryCreate, nullptr))
+        {
+            factory->release();
+            return nullptr;
+        }
         return factory;
     }
     catch (...)

@@ -6,6 +6,8 @@
 
 #include "product/Quorvitan.h"
 #include "tools/host/HostContext.h"
+#include "tools/host/ProcessBlock.h"
+#include "tools/host/TestEventList.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,25 @@ inline ::testing::AssertionResult SetUpAsAHost(Quorvitan& plugin, Steinberg::FUn
     if (plugin.setupProcessing(setup) != kResultOk) return ::testing::AssertionFailure() << "setupProcessing refused";
     if (plugin.setActive(true) != kResultOk) return ::testing::AssertionFailure() << "setActive refused";
     return ::testing::AssertionSuccess();
+}
+
+// A complete instance works as a host uses it: set up, it renders a block with a note, every
+// sample of it, on both channels.
+inline void ExpectItRendersANote(Quorvitan& plugin, Steinberg::FUnknown* context)
+{
+    using namespace Steinberg;
+    using namespace Steinberg::Vst;
+    constexpr int32 kFrames = 64;
+    ASSERT_TRUE(SetUpAsAHost(plugin, context, kSample64, kFrames));
+    host::ProcessBlock block(host::ProcessBlock::Stereo(kSample64, kFrames));
+    block.FillInputs(kLeftInput);
+    host::TestEventList events;
+    events.AddNoteOn(0, 0, 60, 1.0f);
+    block.SetEvents(&events);
+    ASSERT_EQ(plugin.process(block.Data()), kResultOk);
+    for (int32 c = 0; c < 2; ++c)
+        EXPECT_GT(block.Output64(0, c)[kFrames - 1], 0.0) << "channel " << c << " stayed shut";
+    EXPECT_TRUE(block.GuardsIntact());
 }
 
 class QuorvitanTest : public ::testing::Test

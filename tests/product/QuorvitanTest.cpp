@@ -6,8 +6,6 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/HeapFailureScope.h"
 #include "tests/support/NewFailureScope.h"
-#include "tools/host/ProcessBlock.h"
-#include "tools/host/TestEventList.h"
 
 #include <gtest/gtest.h>
 
@@ -210,25 +208,6 @@ TEST_F(QuorvitanConstruction, QueueWithoutMemoryGrowsOnTheFirstMessage)
     EXPECT_EQ(plugin->midiQueue.capacity, 1024);
     Render(4);
     EXPECT_EQ(plugin->envelope.stage, EnvelopeStage::Attack);
-}
-
-// A complete instance works as a host uses it: set up, it renders a block with a note, every
-// sample of it, on both channels.
-void ExpectItRendersANote(Quorvitan& plugin, Steinberg::FUnknown* context)
-{
-    using namespace Steinberg;
-    using namespace Steinberg::Vst;
-    constexpr int32 kFrames = 64;
-    ASSERT_TRUE(SetUpAsAHost(plugin, context, kSample64, kFrames));
-    host::ProcessBlock block(host::ProcessBlock::Stereo(kSample64, kFrames));
-    block.FillInputs(kLeftInput);
-    host::TestEventList events;
-    events.AddNoteOn(0, 0, 60, 1.0f);
-    block.SetEvents(&events);
-    ASSERT_EQ(plugin.process(block.Data()), kResultOk);
-    for (int32 c = 0; c < 2; ++c)
-        EXPECT_GT(block.Output64(0, c)[kFrames - 1], 0.0) << "channel " << c << " stayed shut";
-    EXPECT_TRUE(block.GuardsIntact());
 }
 
 // From whichever of the constructor's requests for memory is refused (the heap seam's, and where
