@@ -68,6 +68,8 @@ public:
     Steinberg::tresult PLUGIN_API getParamStringByValue(Steinberg::Vst::ParamID id,
                                                         Steinberg::Vst::ParamValue normalised,
                                                         Steinberg::Vst::String128 text) SMTG_OVERRIDE;
+    Steinberg::Vst::ParamValue PLUGIN_API normalizedParamToPlain(Steinberg::Vst::ParamID id,
+                                                                 Steinberg::Vst::ParamValue normalised) SMTG_OVERRIDE;
     Steinberg::Vst::ParamValue PLUGIN_API plainParamToNormalized(Steinberg::Vst::ParamID id,
                                                                  Steinberg::Vst::ParamValue plain) SMTG_OVERRIDE;
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) SMTG_OVERRIDE;
@@ -136,9 +138,9 @@ protected:
     uint64_t BlocksBegun() const { return blocksBegun; }
 
 private:
-    // A normalised value from the host, made safe to store: NaN gives nothing (false), the rest
-    // is held to 0..1.
-    static bool SanitiseNormalised(double& value);
+    // A normalised value from the host, held to 0..1 before any conversion sees it (NaN gives 0):
+    // the conversions expect 0..1, and a host may send anything.
+    static double HeldNormalised(double value);
 
     void AddBuses();
     void AddHostParameters();

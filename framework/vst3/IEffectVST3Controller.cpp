@@ -92,6 +92,13 @@ tresult PLUGIN_API IEffectVST3::getState(IBStream* stream)
     return kResultOk;
 }
 
+// UI thread. The parameters' own conversion takes 0..1 only (a list parameter would turn NaN
+// into an integer).
+ParamValue PLUGIN_API IEffectVST3::normalizedParamToPlain(ParamID id, ParamValue normalised)
+{
+    return EditController::normalizedParamToPlain(id, HeldNormalised(normalised));
+}
+
 ParamValue PLUGIN_API IEffectVST3::plainParamToNormalized(ParamID id, ParamValue plain)
 {
     if (id >= static_cast<ParamID>(ParamCount())) return plain;
@@ -108,9 +115,9 @@ ParamValue PLUGIN_API IEffectVST3::getParamNormalized(ParamID id)
     return record->NormalisedOf(record->value);
 }
 
-tresult PLUGIN_API IEffectVST3::setParamNormalized(ParamID id, ParamValue normalised)
+tresult PLUGIN_API IEffectVST3::setParamNormalized(ParamID id, ParamValue value)
 {
-    if (!SanitiseNormalised(normalised)) return kResultFalse;
+    const double normalised = HeldNormalised(value);
     ILockGuard guard(&pluginLock);
     if (id == kBypassParamId)
     {
@@ -126,7 +133,7 @@ tresult PLUGIN_API IEffectVST3::getParamStringByValue(ParamID id, ParamValue nor
 {
     if (id >= static_cast<ParamID>(ParamCount()) || text == nullptr) return kResultFalse;
     ILockGuard guard(&pluginLock);
-    IEffectParameter::ValueText(*ParamRecordAt(static_cast<int>(id)), normalised, text);
+    IEffectParameter::ValueText(*ParamRecordAt(static_cast<int>(id)), HeldNormalised(normalised), text);
     return kResultOk;
 }
 

@@ -29,11 +29,10 @@ int SpeakerCount(SpeakerArrangement arrangement)
 
 // --- Host values ---
 
-bool IEffectVST3::SanitiseNormalised(double& value)
+double IEffectVST3::HeldNormalised(double value)
 {
-    if (std::isnan(value)) return false;
-    value = std::min(1.0, std::max(0.0, value));
-    return true;
+    if (std::isnan(value)) return 0.0;
+    return std::min(1.0, std::max(0.0, value));
 }
 
 // --- Processing set-up ---
@@ -210,9 +209,9 @@ void IEffectVST3::ApplyParameterChanges(IParameterChanges* changes)
     }
 }
 
-void IEffectVST3::ApplyParameterChange(ParamID id, double normalised)
+void IEffectVST3::ApplyParameterChange(ParamID id, double value)
 {
-    if (!SanitiseNormalised(normalised)) return;
+    const double normalised = HeldNormalised(value);
     switch (id)
     {
     case kAftertouchParamId:
