@@ -2,8 +2,8 @@
 
 #include "framework/core/IdentifyHost.h"
 #include "framework/vst3/IEffectParameter.h"
-#include "framework/vst3/VstText.h"
 #include "pluginterfaces/vst/ivsthostapplication.h"
+#include "text/VstText.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,9 +1,9 @@
 #include "framework/vst3/IEffectVST3.h"
 
 #include "framework/editor/ICanvas.h"
-#include "framework/vst3/VstText.h"
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
+#include "text/VstText.h"
 
 #include <algorithm>
 #include <cmath>
