@@ -57,7 +57,7 @@ tresult PLUGIN_API IEffectVST3::setState(IBStream* stream)
     }
     catch (const std::bad_alloc&)
     {
-        // Bypass changes last, after everything that may throw: only the values come back.
+        // Bypass changes only after everything that may throw: the values alone come back.
         try
         {
             ReadState(current, 0);

@@ -3,7 +3,6 @@
 
 #include "text/VstText.h"
 
-#include <string>
 #include <vector>
 
 namespace
@@ -55,7 +54,7 @@ TEST(VstText, WideningKeepsEachByteAndNarrowingEachLowByte)
     const char bytes[] = {'\xE9', 'A', '\x80', 0};
     char16 wide[kField];
     WidenText(bytes, wide);
-    EXPECT_EQ(std::u16string(wide), (std::u16string{0x00E9, u'A', 0x0080}));
+    EXPECT_EQ(std::vector<int>(wide, wide + kField), (std::vector<int>{0xE9, 'A', 0x80, 0, 0, 0}));
 
     const char16 units[] = {0x1234, u'B', 0x00FF, 0x0100, u'C', u'D', u'E', 0};
     char narrow[kField];
