@@ -7,6 +7,10 @@ namespace
 {
 
 const char* const kModelCaptions[] = {"[analog 1]", "[analog 2]", "[digital]"};
+// Stereo in, stereo out; one preset slot.
+const char* const kChannelPairs = "2-2";
+constexpr int kChannels = 2;
+constexpr int kPresets = 1;
 // The lowest "bottom level", which stands for silence.
 constexpr double kBottomLevelSilence = -60.0;
 
@@ -16,16 +20,22 @@ IEffectConfig Quorvitan::Configuration()
 {
     IEffectConfig config;
     config.paramCount = kParamCount;
-    config.presetCount = 1;
-    config.channels = "2-2";
+    config.presetCount = kPresets;
+    config.channels = kChannelPairs;
     return config;
+}
+
+bool Quorvitan::ConstructionComplete() const
+{
+    return ParamCount() == kParamCount && InputLineCount() == kChannels && OutputLineCount() == kChannels &&
+           LegalPairCount() > 0 && PresetCount() == kPresets;
 }
 
 Quorvitan::Quorvitan() : IEffectVST3(Configuration())
 {
     // Provisional times; the parameters' defaults follow below, once the records exist.
     envelope.Setup(sampleRate, 10.0, 15.0, 0.95, 30.0);
-    // Without memory for every record the instance is incomplete and is never handed out.
+    // Without memory for all it needs the instance is incomplete and is never handed out.
     if (!ConstructionComplete()) return;
     DefineParameters();
 
@@ -231,6 +241,8 @@ void Quorvitan::ParamChanged(int index)
         {
             envelope.stage = EnvelopeStage::FastRelease;
             heldNoteCount = 0;
+            triggerRearmed = true;
+            resetBlock = BlocksBegun();
         }
         break;
     case kAttackTimeX10:
@@ -285,12 +297,19 @@ void Quorvitan::ApplyReleaseShape()
 void Quorvitan::ApplyTrigger()
 {
     // Hosts send an automated value again with every block: only turning the switch on starts
-    // the attack, or a held "on" would restart it block after block.
+    // the attack, or a held "on" would restart it block after block. A reset re-arms it, so that
+    // the envelope does not stay shut while "trigger" stays on; a held reset, sent again with
+    // every block, keeps cutting.
     const bool wasOn = triggerOn;
     triggerOn = SwitchOn(kTrigger);
     if (heldNoteCount != 0) return;
     if (!triggerOn)
+    {
         envelope.stage = EnvelopeStage::Release;
-    else if (!wasOn)
-        envelope.GateOn();
+        return;
+    }
+    const bool rearmedStarts = triggerRearmed && resetBlock != BlocksBegun();
+    if (wasOn && !rearmedStarts) return;
+    envelope.GateOn();
+    triggerRearmed = false;
 }

@@ -34,9 +34,10 @@ public:
     // The product's configuration of the plug-in base.
     static IEffectConfig Configuration();
 
-    // Whether the constructor could make every parameter record (memory may run out): only a
-    // complete instance may be handed to a host.
-    bool ConstructionComplete() const { return ParamCount() == kParamCount; }
+    // Whether the constructor could make everything the instance works with (memory may run
+    // out): every parameter record, both channel lines each way, a legal channel pair and the
+    // preset slot. Only a complete instance may be handed to a host.
+    bool ConstructionComplete() const;
 
     AdsrEnvelope envelope;
     PeakDetectingDownSampler downSampler;
@@ -51,6 +52,10 @@ public:
     bool inverseOn = false;
     bool aftertouchOn = false;
     bool triggerOn = false;
+    // A reset has cut the envelope since "trigger" last started it: the next "on" of "trigger"
+    // starts it again, unless it comes with the block in which a reset acted.
+    bool triggerRearmed = false;
+    uint64_t resetBlock = 0;
 
 private:
     void DefineParameters();

@@ -1,13 +1,14 @@
 #include "framework/vst3/IEffectVST3.h"
 
 #include "framework/editor/ICanvas.h"
-#include "framework/vst3/VstText.h"
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
+#include "text/VstText.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 // The adapter's audio-processor face: processing set-up, bus arrangements and `process`.
 
@@ -28,11 +29,10 @@ int SpeakerCount(SpeakerArrangement arrangement)
 
 // --- Host values ---
 
-bool IEffectVST3::SanitiseNormalised(double& value)
+double IEffectVST3::HeldNormalised(double value)
 {
-    if (std::isnan(value)) return false;
-    value = std::min(1.0, std::max(0.0, value));
-    return true;
+    if (std::isnan(value)) return 0.0;
+    return std::min(1.0, std::max(0.0, value));
 }
 
 // --- Processing set-up ---
@@ -47,8 +47,12 @@ uint32 PLUGIN_API IEffectVST3::getLatencySamples()
     return static_cast<uint32>(latency);
 }
 
+// Hosts call it from their UI thread or from an engine thread of their own, while processing is
+// off; the controller calls of the UI thread may run meanwhile and read what it writes (sample
+// rate, block length, line slots, set-up) under the plug-in lock, so it writes under it too.
 tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup)
 {
+    ILockGuard guard(&pluginLock);
     if (canProcessSampleSize(setup.symbolicSampleSize) != kResultOk) return kResultFalse;
     // A rate that is no positive number, or a negative block size, cannot be rendered at.
     if (!(setup.sampleRate > 0.0) || !std::isfinite(setup.sampleRate) || setup.maxSamplesPerBlock < 0)
@@ -63,7 +67,8 @@ tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup)
         return kResultFalse;
     }
     sampleRate = setup.sampleRate;
-    bypassed = false;
+    // Bypass stays as it is: hosts restore the state first and set up afterwards (again at every
+    // engine restart), so a bypass that the state brought must survive the set-up.
     ResetProcessing();
     processSetup = setup;
     processingSetUp = true;
@@ -93,9 +98,12 @@ void IEffectVST3::DisconnectLines()
     }
 }
 
+// Host's UI thread, processing off. The line slots are written under the plug-in lock, as by
+// setupProcessing.
 tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
                                                    SpeakerArrangement* outputs, int32 numOuts)
 {
+    ILockGuard guard(&pluginLock);
     DisconnectLines();
     if (inputs == nullptr || outputs == nullptr || numIns <= 0 || numOuts <= 0) return kResultFalse;
 
@@ -148,11 +156,12 @@ tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, i
 tresult PLUGIN_API IEffectVST3::process(ProcessData& data)
 {
     ILockGuard guard(&pluginLock);
+    ++blocksBegun;
 
     if (data.processContext != nullptr) lastContext = *data.processContext;
 
     ApplyParameterChanges(data.inputParameterChanges);
-    if (acceptsMidi) ApplyNoteEvents(data.inputEvents);
+    if (acceptsMidi) ApplyNoteEvents(data.inputEvents, data.numSamples);
 
     const int32 size = processSetup.symbolicSampleSize;
     // Buffers of another sample size than the one set up would be read as the wrong type.
@@ -200,9 +209,9 @@ void IEffectVST3::ApplyParameterChanges(IParameterChanges* changes)
     }
 }
 
-void IEffectVST3::ApplyParameterChange(ParamID id, double normalised)
+void IEffectVST3::ApplyParameterChange(ParamID id, double value)
 {
-    if (!SanitiseNormalised(normalised)) return;
+    const double normalised = HeldNormalised(value);
     switch (id)
     {
     case kAftertouchParamId:
@@ -222,15 +231,19 @@ void IEffectVST3::ApplyParameterChange(ParamID id, double normalised)
     ParamChanged(index);
 }
 
-void IEffectVST3::ApplyNoteEvents(IEventList* events)
+void IEffectVST3::ApplyNoteEvents(IEventList* events, int32 frames)
 {
     if (events == nullptr) return;
+    // An event may fall due in the next block at the latest, whose length the set-up bounds: a
+    // garbage offset must not keep a note waiting for hours, nor pile up messages in the queue.
+    const int64 latest = std::max<int64>(0, std::max<int32>(0, frames) + static_cast<int64>(blockLength) - 1);
+    const auto lastOffset = static_cast<int32>(std::min<int64>(latest, std::numeric_limits<int32>::max()));
     const int32 count = events->getEventCount();
     for (int32 i = 0; i < count; ++i)
     {
         Event event{};
         if (events->getEvent(i, event) != kResultOk) continue;
-        ITimedMidiMessage message{event.sampleOffset, 0, 0, 0};
+        ITimedMidiMessage message{std::min(std::max<int32>(event.sampleOffset, 0), lastOffset), 0, 0, 0};
         if (event.type == Event::kNoteOnEvent)
         {
             // A velocity outside 0..1 (or NaN) from the host is held to the MIDI range.

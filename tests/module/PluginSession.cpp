@@ -1,5 +1,7 @@
 #include "tests/module/PluginSession.h"
 
+#include "public.sdk/source/common/memorystream.h"
+
 #include <algorithm>
 
 using namespace Steinberg;
@@ -15,7 +17,7 @@ PluginSession::~PluginSession()
     Stop();
 }
 
-bool PluginSession::Start(IPluginFactory* factory, const BufferLayout& newLayout)
+bool PluginSession::Start(IPluginFactory* factory, const BufferLayout& newLayout, const std::vector<uint8>* savedState)
 {
     Stop();
     error.clear();
@@ -61,18 +63,79 @@ bool PluginSession::Start(IPluginFactory* factory, const BufferLayout& newLayout
         if (const tresult r = component->activateBus(bus.type, bus.direction, 0, true); r != kResultOk)
             return fail("activateBus", r);
 
-    ProcessSetup setup{kRealtime, layout.sampleSize, kBlockFrames, kSampleRate};
-    if (const tresult r = processor->setupProcessing(setup); r != kResultOk) return fail("setupProcessing", r);
-
-    if (const tresult r = component->setActive(true); r != kResultOk) return fail("setActive", r);
-    active = true;
-    // Hosts call it; the plug-in need not implement it.
-    processor->setProcessing(true);
+    if ((savedState != nullptr && !Restore(*savedState)) || !SetUpAndActivate())
+    {
+        Stop();
+        return false;
+    }
 
     block = std::make_unique<host::ProcessBlock>(
         host::ProcessBlock::Stereo(layout.sampleSize, kBlockFrames, layout.inPlace));
     ClearPending();
     return true;
+}
+
+bool PluginSession::Restore(const std::vector<uint8>& savedState)
+{
+    // The plug-in keeps its whole state in the controller: the component's half may answer that
+    // it keeps none, and the host hands the same bytes to the controller.
+    void* bytes = const_cast<uint8*>(savedState.data());
+    const auto size = static_cast<TSize>(savedState.size());
+    MemoryStream componentState(bytes, size);
+    MemoryStream componentStateForController(bytes, size);
+    MemoryStream controllerState(bytes, size);
+    const struct
+    {
+        const char* step;
+        tresult result;
+        bool mayBeNotImplemented;
+    } steps[] = {
+        {"component setState", component->setState(&componentState), true},
+        {"setComponentState", controller->setComponentState(&componentStateForController), true},
+        {"controller setState", controller->setState(&controllerState), false},
+    };
+    for (const auto& s : steps)
+    {
+        if (s.result == kResultOk || (s.mayBeNotImplemented && s.result == kNotImplemented)) continue;
+        error = std::string(s.step) + " answered " + std::to_string(s.result);
+        return false;
+    }
+    return true;
+}
+
+bool PluginSession::SetUpAndActivate()
+{
+    ProcessSetup setup{kRealtime, layout.sampleSize, kBlockFrames, kSampleRate};
+    if (const tresult r = processor->setupProcessing(setup); r != kResultOk)
+    {
+        error = "setupProcessing answered " + std::to_string(r);
+        return false;
+    }
+    if (const tresult r = component->setActive(true); r != kResultOk)
+    {
+        error = "setActive answered " + std::to_string(r);
+        return false;
+    }
+    active = true;
+    // Hosts call it; the plug-in need not implement it.
+    processor->setProcessing(true);
+    return true;
+}
+
+bool PluginSession::Restart()
+{
+    if (!component)
+    {
+        error = "not started";
+        return false;
+    }
+    if (active)
+    {
+        processor->setProcessing(false);
+        component->setActive(false);
+        active = false;
+    }
+    return SetUpAndActivate();
 }
 
 void PluginSession::Stop()

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace module_test
 {
@@ -62,10 +63,17 @@ public:
     PluginSession& operator=(const PluginSession&) = delete;
 
     // Creates an instance through the factory (asking for IComponent) and sets it up: initialize
-    // with a host context, stereo bus arrangements, setupProcessing at 44100 Hz for blocks of 512
-    // frames in the layout's sample size, setActive(true), setProcessing(true). False, with a
-    // message in Error() and nothing left running, when a step fails.
-    bool Start(Steinberg::IPluginFactory* factory, const BufferLayout& layout);
+    // with a host context, stereo bus arrangements, then, when a saved state is given, its
+    // restore in the hosts' order (component setState, controller setComponentState, controller
+    // setState), then setupProcessing at 44100 Hz for blocks of 512 frames in the layout's sample
+    // size, setActive(true), setProcessing(true). False, with a message in Error() and nothing
+    // left running, when a step fails.
+    bool Start(Steinberg::IPluginFactory* factory, const BufferLayout& layout,
+               const std::vector<Steinberg::uint8>* savedState = nullptr);
+    // An engine restart as hosts make it: setProcessing(false), setActive(false), setupProcessing
+    // as at the start, setActive(true), setProcessing(true). False, with a message in Error(),
+    // when a step fails.
+    bool Restart();
     // setProcessing(false), setActive(false), terminate and the last release; nothing when not
     // started.
     void Stop();
@@ -100,6 +108,8 @@ public:
 private:
     void FillBuffers();
     void ClearPending();
+    bool Restore(const std::vector<Steinberg::uint8>& savedState);
+    bool SetUpAndActivate();
 
     std::string error;
     BufferLayout layout{Steinberg::Vst::kSample32, false, "32-bit"};

@@ -7,6 +7,8 @@
 #include "tests/product/QuorvitanFixture.h"
 
 #include "tests/support/HeapFailureScope.h"
+#include "tools/host/ProcessBlock.h"
+#include "tools/host/TestEventList.h"
 
 #include <gtest/gtest.h>
 
@@ -572,6 +574,42 @@ TEST(QuorvitanBypassed, MessagesQueuedBeforeTheBypassActFirst)
         EXPECT_TRUE(stage == EnvelopeStage::Release || stage == EnvelopeStage::Idle) << ::testing::PrintToString(stage);
         plugin->release();
     }
+}
+
+// A host that gives every note a garbage offset: the notes sound by the next block, and the queue
+// keeps the room of one block however long the host goes on.
+TEST_F(QuorvitanProcessing, GarbageNoteOffsetsFallDueByTheNextBlockAndNeverPileUp)
+{
+    using namespace Steinberg;
+    using namespace Steinberg::Vst;
+    constexpr int32 kBlock = 512;
+    constexpr int32 kGarbage = 1 << 30;
+    ASSERT_TRUE(SetUpAsAHost(*plugin, &hostContext, kSample32, kBlock, 48000.0));
+    const int32 capacity = plugin->midiQueue.capacity;
+
+    host::ProcessBlock block(host::ProcessBlock::Stereo(kSample32, kBlock));
+    host::TestEventList events;
+    block.SetEvents(&events);
+    block.FillInputs(kLeftInput);
+    events.AddNoteOn(kGarbage, 0, 60, 1.0f);
+    ASSERT_EQ(plugin->process(block.Data()), kResultOk);
+    EXPECT_EQ(block.Output32(0, 0)[kBlock - 1], 0.0f) << "the note sounded before its time";
+    events.Clear();
+    ASSERT_EQ(plugin->process(block.Data()), kResultOk);
+    EXPECT_GT(block.Output32(0, 0)[kBlock - 1], 0.0f) << "the note is still waiting after the next block";
+
+    for (int b = 0; b < 2000; ++b)
+    {
+        events.Clear();
+        for (int k = 0; k < 24; ++k)
+        {
+            events.AddNoteOn(kGarbage, 0, 60, 1.0f);
+            events.AddNoteOff(kGarbage, 0, 60);
+        }
+        plugin->process(block.Data());
+    }
+    EXPECT_EQ(plugin->midiQueue.capacity, capacity);
+    EXPECT_LE(plugin->midiQueue.end - plugin->midiQueue.front, 2 * 48);
 }
 
 }  // namespace

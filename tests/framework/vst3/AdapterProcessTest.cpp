@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -131,8 +132,8 @@ TEST_F(AdapterProcess, SetupProcessingAcceptsBothSampleSizesAndAnyPositiveRate)
         EXPECT_EQ(plugin->BlockLength(), accepted ? c.maxFrames : 256);
         EXPECT_EQ(plugin->resetBlockLength, accepted ? c.maxFrames : 256)
             << "ResetProcessing ran before the new block length was set";
-        EXPECT_EQ(plugin->Bypassed(), !accepted) << "an accepted set-up switches bypass off, a refused one nothing";
-        EXPECT_EQ(Normalized(kBypassParamId), accepted ? 0.0 : 1.0);
+        EXPECT_TRUE(plugin->Bypassed()) << "a set-up, accepted or refused, leaves bypass as it was";
+        EXPECT_EQ(Normalized(kBypassParamId), 1.0);
     }
 }
 
@@ -498,8 +499,8 @@ TEST_P(AdapterProcessSizes, BypassParameterSwitchesAboveOneHalf)
         bool bypassed;
     };
     // In order: each step starts from the state the previous one left.
-    const Step steps[] = {{0.51, true}, {0.5, false}, {1.0, true},  {kNaN, true},
-                          {0.0, false}, {2.0, true},  {-1.0, false}};
+    const Step steps[] = {{0.51, true}, {0.5, false}, {1.0, true},  {kNaN, false},
+                          {2.0, true},  {0.0, false}, {-1.0, false}};
     for (const Step& step : steps)
     {
         SCOPED_TRACE(step.value);
@@ -588,13 +589,13 @@ TEST_F(AdapterProcess, ChangedValuesStayInTheirRange)
         int index;
         double normalised;
         double plain;      // the record's value afterwards
-        double delivered;  // what the editor's controls get; NaN: nothing
+        double delivered;  // what the editor's controls get
     };
     const Case cases[] = {
         {TestPlugin::kLevel, 1.5, 1000.0, 1.0},
         {TestPlugin::kLevel, -0.5, 0.0, 0.0},
         {TestPlugin::kLevel, 0.5, std::pow(0.5, 2.5) * 1000.0, 0.5},
-        {TestPlugin::kLevel, kNaN, std::pow(0.5, 2.5) * 1000.0, kNaN},
+        {TestPlugin::kLevel, kNaN, 0.0, 0.0},
         {TestPlugin::kModel, 0.3, 1.0, 0.3},
         {TestPlugin::kModel, kInfinity, 2.0, 1.0},
     };
@@ -605,17 +606,9 @@ TEST_F(AdapterProcess, ChangedValuesStayInTheirRange)
         changes.AddChange(c.index, 0, c.normalised);
         Flush();
         EXPECT_DOUBLE_EQ(Value(c.index), c.plain);
-        if (std::isnan(c.delivered))
-        {
-            EXPECT_EQ(plugin->paramChanges.Count(), 0);
-            EXPECT_EQ(plugin->Canvas()->pushes.Count(), 0);
-        }
-        else
-        {
-            EXPECT_EQ(plugin->paramChanges.Count(), 1);
-            ASSERT_EQ(plugin->Canvas()->pushes.Count(), 1);
-            EXPECT_DOUBLE_EQ(plugin->Canvas()->pushes[0].value, c.delivered);
-        }
+        EXPECT_EQ(plugin->paramChanges.Count(), 1);
+        ASSERT_EQ(plugin->Canvas()->pushes.Count(), 1);
+        EXPECT_DOUBLE_EQ(plugin->Canvas()->pushes[0].value, c.delivered);
     }
 }
 
@@ -627,7 +620,7 @@ TEST_F(AdapterProcess, PresetChangeLoadsTheSlotThatTheValueNames)
         double value;
         bool loads;
     };
-    for (const Case& c : {Case{0.0, true}, Case{0.99, true}, Case{1.0, false}, Case{-3.0, true}, Case{kNaN, false}})
+    for (const Case& c : {Case{0.0, true}, Case{0.99, true}, Case{1.0, false}, Case{-3.0, true}, Case{kNaN, true}})
     {
         SCOPED_TRACE(c.value);
         ASSERT_EQ(controller->setParamNormalized(TestPlugin::kLevel, 1.0), kResultOk);
@@ -645,9 +638,9 @@ TEST_F(AdapterProcess, AftertouchChangeBecomesChannelPressureBeforeTheNotes)
     struct Case
     {
         double value;
-        int pressure;  // -1: no message
+        int pressure;
     };
-    const Case cases[] = {{1.0, 127}, {0.5, 63}, {0.0, 0}, {1.5, 127}, {-0.5, 0}, {kNaN, -1}};
+    const Case cases[] = {{1.0, 127}, {0.5, 63}, {0.0, 0}, {1.5, 127}, {-0.5, 0}, {kNaN, 0}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.value);
@@ -655,12 +648,6 @@ TEST_F(AdapterProcess, AftertouchChangeBecomesChannelPressureBeforeTheNotes)
         events.AddNoteOn(0, 0, 60, 1.0f);
         changes.AddChange(kAftertouchParamId, 9, c.value);
         Flush();
-        if (c.pressure < 0)
-        {
-            ASSERT_EQ(plugin->midi.Count(), 1);
-            EXPECT_EQ(plugin->midi[0].status, 0x90);
-            continue;
-        }
         ASSERT_EQ(plugin->midi.Count(), 2);
         EXPECT_EQ(BytesOf(plugin->midi[0]), (Bytes{0, 0xD0, c.pressure, 0}));
         EXPECT_EQ(plugin->midi[1].status, 0x90);
@@ -716,6 +703,46 @@ TEST_F(AdapterProcess, NoteEventsBecomeMidiMessages)
         }
         ASSERT_EQ(plugin->midi.Count(), 1);
         EXPECT_EQ(BytesOf(plugin->midi[0]), c.message);
+    }
+}
+
+// A note falls due in this block or the next at the latest, whatever offset the host gave it.
+TEST_F(AdapterProcess, NoteOffsetsAreHeldToThisBlockAndTheNext)
+{
+    Prepare(kSample32, kFrames);
+    constexpr int32 kLatest = kFrames + kFrames - 1;
+    struct Case
+    {
+        int32 frames;
+        int32 offset;
+        int32 queued;
+    };
+    const Case cases[] = {
+        {kFrames, 0, 0},
+        {kFrames, -1, 0},
+        {kFrames, std::numeric_limits<int32>::min(), 0},
+        {kFrames, kFrames, kFrames},
+        {kFrames, kLatest, kLatest},
+        {kFrames, kLatest + 1, kLatest},
+        {kFrames, 1 << 30, kLatest},
+        {kFrames, std::numeric_limits<int32>::max(), kLatest},
+        {10, 1 << 30, 10 + kFrames - 1},
+        {0, 1 << 30, kFrames - 1},
+    };
+    host::ProcessBlock block(host::ProcessBlock::Stereo(kSample32, kFrames));
+    block.SetEvents(&events);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.offset) + " in a block of " + std::to_string(c.frames));
+        plugin->ClearLogs();
+        events.Clear();
+        events.AddNoteOn(c.offset, 0, 60, 1.0f);
+        events.AddNoteOff(c.offset, 0, 60);
+        ASSERT_TRUE(block.SetFrames(c.frames));
+        Process(block);
+        ASSERT_EQ(plugin->midi.Count(), 2);
+        EXPECT_EQ(plugin->midi[0].offset, c.queued);
+        EXPECT_EQ(plugin->midi[1].offset, c.queued);
     }
 }
 
