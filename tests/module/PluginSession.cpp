@@ -15,7 +15,7 @@ PluginSession::~PluginSession()
     Stop();
 }
 
-bool PluginSession::Start(IPluginFactory* factory, const BufferLayout& newLayout)
+bool PluginSession::Start(IPluginFactory* factory, const BufferLayout& newLayout, double sampleRate)
 {
     Stop();
     error.clear();
@@ -61,7 +61,7 @@ bool PluginSession::Start(IPluginFactory* factory, const BufferLayout& newLayout
         if (const tresult r = component->activateBus(bus.type, bus.direction, 0, true); r != kResultOk)
             return fail("activateBus", r);
 
-    ProcessSetup setup{kRealtime, layout.sampleSize, kBlockFrames, kSampleRate};
+    ProcessSetup setup{kRealtime, layout.sampleSize, kBlockFrames, sampleRate};
     if (const tresult r = processor->setupProcessing(setup); r != kResultOk) return fail("setupProcessing", r);
 
     if (const tresult r = component->setActive(true); r != kResultOk) return fail("setActive", r);

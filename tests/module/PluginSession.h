@@ -62,10 +62,10 @@ public:
     PluginSession& operator=(const PluginSession&) = delete;
 
     // Creates an instance through the factory (asking for IComponent) and sets it up: initialize
-    // with a host context, stereo bus arrangements, setupProcessing at 44100 Hz for blocks of 512
-    // frames in the layout's sample size, setActive(true), setProcessing(true). False, with a
-    // message in Error() and nothing left running, when a step fails.
-    bool Start(Steinberg::IPluginFactory* factory, const BufferLayout& layout);
+    // with a host context, stereo bus arrangements, setupProcessing at the sample rate for blocks
+    // of 512 frames in the layout's sample size, setActive(true), setProcessing(true). False, with
+    // a message in Error() and nothing left running, when a step fails.
+    bool Start(Steinberg::IPluginFactory* factory, const BufferLayout& layout, double sampleRate = kSampleRate);
     // setProcessing(false), setActive(false), terminate and the last release; nothing when not
     // started.
     void Stop();
