@@ -53,6 +53,22 @@ public:
     bool triggerOn = false;
 
 private:
+    // --- Block processing ---
+
+    // Dispatches every queued message due at or before the frame.
+    void ApplyDueMessages(int frame);
+    // The frame at which the next queued message falls due, frames when none does in the block.
+    int NextMessageFrame(int frames) const;
+    // Renders frames frames from `first` on, or fewer when the envelope's stage ends earlier,
+    // with no message in between; answers the frames rendered (at least 1 of at least 1).
+    int RenderRun(double* const* inputs, double* const* outputs, int first, int frames);
+    // Whether channel pressure lifts the envelope value of a step that leaves this stage.
+    bool PressureLifts(EnvelopeStage stage) const;
+    // The envelope value e lifted by the channel pressure's share of the rest to 1.
+    double Lifted(double e) const;
+    // Keeps the messages not yet due, their offsets moved into the next block's frame.
+    void CarryMessagesIntoNextBlock(int frames);
+
     void DefineParameters();
     IParamRecord& Record(EnvelopeParam index) const { return *ParamRecordAt(index); }
     double Snapped(EnvelopeParam index) const { return Record(index).SnapToMarkedValue(); }

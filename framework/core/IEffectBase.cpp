@@ -44,23 +44,23 @@ void ZeroScratch(GrowBuffer& scratch)
 // Single to double precision: exact.
 void Widen(const float* source, double* destination, int frames)
 {
-    ForEachFrameGroup(frames,
-                      [&](int first, auto width)
-                      {
-                          for (int k = 0; k < width; ++k)
-                              destination[first + k] = static_cast<double>(source[first + k]);
-                      });
+    ForEachFrameGroup<4>(frames,
+                         [&](int first, auto width)
+                         {
+                             for (int k = 0; k < width; ++k)
+                                 destination[first + k] = static_cast<double>(source[first + k]);
+                         });
 }
 
 // Double to single precision, rounded to nearest.
 void Narrow(const double* source, float* destination, int frames)
 {
-    ForEachFrameGroup(frames,
-                      [&](int first, auto width)
-                      {
-                          for (int k = 0; k < width; ++k)
-                              destination[first + k] = static_cast<float>(source[first + k]);
-                      });
+    ForEachFrameGroup<4>(frames,
+                         [&](int first, auto width)
+                         {
+                             for (int k = 0; k < width; ++k)
+                                 destination[first + k] = static_cast<float>(source[first + k]);
+                         });
 }
 
 // One channel of a pass-through: the source's samples, or silence where there is no source. A

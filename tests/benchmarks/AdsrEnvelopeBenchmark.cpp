@@ -74,7 +74,8 @@ inline void Run(AdsrEnvelope& env, int count, std::uint32_t& stagesSeen)
     }
 }
 
-// One full cycle, as the product drives the envelope (Parts 2.103, 2.104).
+// One full cycle, as the product drives the envelope: a note starts the attack, its note-off
+// the release, and the "reset" switch cuts a new attack short.
 template <bool kRecord>
 inline void Cycle(AdsrEnvelope& env, std::uint32_t& stagesSeen)
 {
