@@ -185,18 +185,22 @@ inline double Quorvitan::Lifted(double e) const
 
 int Quorvitan::RenderRun(double* const* inputs, double* const* outputs, int first, int frames)
 {
-    const double slope = bottomGain - 1.0;
-    if (envelope.Holds())
-    {
-        // One value for the whole run: a plain gain.
-        double e = envelope.Hold();
-        if (PressureLifts(envelope.stage)) e = Lifted(e);
-        downSampler.PushRepeated(e, frames, kNoHistory);
-        const double factor = GainFactor(slope, e, inverseOn);
-        ScaleStereo(inputs, outputs, first, frames, [factor](int) { return factor; });
-        return frames;
-    }
+    if (!envelope.Holds()) return RenderMovingRun(inputs, outputs, first, frames);
+    RenderHeldRun(inputs, outputs, first, frames);
+    return frames;
+}
 
+void Quorvitan::RenderHeldRun(double* const* inputs, double* const* outputs, int first, int frames)
+{
+    double e = envelope.Hold();
+    if (PressureLifts(envelope.stage)) e = Lifted(e);
+    downSampler.PushRepeated(e, frames, kNoHistory);
+    const double factor = GainFactor(bottomGain - 1.0, e, inverseOn);
+    ScaleStereo(inputs, outputs, first, frames, [factor](int) { return factor; });
+}
+
+int Quorvitan::RenderMovingRun(double* const* inputs, double* const* outputs, int first, int frames)
+{
     double values[kRunFrames];
     const EnvelopeStage stage = envelope.stage;
     const int count = envelope.Advance(values, std::min(frames, kRunFrames));
@@ -206,6 +210,7 @@ int Quorvitan::RenderRun(double* const* inputs, double* const* outputs, int firs
         for (int i = 0; i < count - 1; ++i) values[i] = Lifted(values[i]);
     if (PressureLifts(envelope.stage)) values[count - 1] = Lifted(values[count - 1]);
     downSampler.Push(values, count, kNoHistory);
+    const double slope = bottomGain - 1.0;
     if (inverseOn)
         ScaleStereo(inputs, outputs, first, count, [&](int i) { return GainFactor(slope, values[i], true); });
     else

@@ -62,6 +62,10 @@ private:
     // Renders frames frames from `first` on, or fewer when the envelope's stage ends earlier,
     // with no message in between; answers the frames rendered (at least 1 of at least 1).
     int RenderRun(double* const* inputs, double* const* outputs, int first, int frames);
+    // A run of Idle or Sustain: one envelope value for all of its frames, a plain gain.
+    void RenderHeldRun(double* const* inputs, double* const* outputs, int first, int frames);
+    // A run of a moving stage, at most kRunFrames long: the envelope's values, then their gains.
+    int RenderMovingRun(double* const* inputs, double* const* outputs, int first, int frames);
     // Whether channel pressure lifts the envelope value of a step that leaves this stage.
     bool PressureLifts(EnvelopeStage stage) const;
     // The envelope value e lifted by the channel pressure's share of the rest to 1.
