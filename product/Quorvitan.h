@@ -53,7 +53,7 @@ public:
     bool triggerOn = false;
 
 private:
-    // --- Block processing ---
+    // --- Block processing: audio thread, inside ProcessAudioBlock; no allocation, no lock ---
 
     // Dispatches every queued message due at or before the frame.
     void ApplyDueMessages(int frame);

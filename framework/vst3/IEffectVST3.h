@@ -144,7 +144,8 @@ private:
     void ApplyNoteEvents(Steinberg::Vst::IEventList* events);
     void DisconnectLines();
     // The audio of a block, rendered in slices of at most the block length that the scratch
-    // buffers hold, one after the other, as one block.
+    // buffers hold, one after the other, as one block. These run on the audio thread inside
+    // process, under the plug-in lock, and allocate nothing.
     void RenderAudio(const Steinberg::Vst::ProcessData& data, bool doublePrecision);
     // Frames frames of the host's buffers, from firstFrame on.
     void RenderSlice(const Steinberg::Vst::ProcessData& data, bool doublePrecision, int firstFrame, int frames);
