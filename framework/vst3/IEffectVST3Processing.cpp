@@ -166,30 +166,69 @@ tresult PLUGIN_API IEffectVST3::process(ProcessData& data)
     const int32 size = processSetup.symbolicSampleSize;
     // Buffers of another sample size than the one set up would be read as the wrong type.
     if ((size != kSample32 && size != kSample64) || data.symbolicSampleSize != size) return kResultOk;
-    const bool doublePrecision = size == kSample64;
+    RenderAudio(data, size == kSample64);
+    return kResultOk;
+}
 
-    // Never more frames than the scratch buffers hold.
-    int frames = std::max(0, std::min(data.numSamples, static_cast<int32>(blockLength)));
+void IEffectVST3::RenderAudio(const ProcessData& data, bool doublePrecision)
+{
+    const int frames = std::max(0, static_cast<int>(data.numSamples));
+    // Without scratch buffers nothing can be rendered, but the host's old samples must not stay.
+    if (blockLength == 0 && frames > 0)
+    {
+        SilenceOutputs(data, doublePrecision, frames);
+        return;
+    }
+    // A host may send a block longer than the maximum it set up: the slices render it whole, and
+    // the queued notes and the envelope run on across them (also a block of 0 frames renders).
+    int first = 0;
+    do
+    {
+        const int count = std::min(frames - first, static_cast<int>(blockLength));
+        RenderSlice(data, doublePrecision, first, count);
+        first += count;
+    } while (first < frames);
+}
 
-    WireInputs(data, doublePrecision, frames);
-    WireOutputs(data, doublePrecision);
-
-    if (!doublePrecision)
+void IEffectVST3::RenderSlice(const ProcessData& data, bool doublePrecision, int firstFrame, int frames)
+{
+    WireInputs(data, doublePrecision, firstFrame, frames);
+    WireOutputs(data, doublePrecision, firstFrame);
+    if (doublePrecision)
     {
         if (bypassed)
-            RenderFloatBypassed(frames);
+            RenderBypassed(frames);
         else
-            RenderFloat(frames);
+            ProcessAudioBlock(InputPointers(), OutputPointers(), frames);
+        return;
     }
-    else if (bypassed)
+
+    const AudioBusBuffers* bus = data.numInputs > 0 && data.inputs != nullptr ? &data.inputs[0] : nullptr;
+    float* const* hostInputs = bus != nullptr && bus->numChannels > 0 ? bus->channelBuffers32 : nullptr;
+    if (bypassed && !BypassDelays())
     {
-        RenderBypassed(frames);
+        PassThroughFloat(hostInputs, firstFrame, frames);
+        return;
     }
+    if (hostInputs != nullptr) ImportInputs(0, InputLineCount(), hostInputs, frames, firstFrame);
+    if (bypassed)
+        RenderFloatBypassed(frames);
     else
+        RenderFloat(frames);
+}
+
+void IEffectVST3::SilenceOutputs(const ProcessData& data, bool doublePrecision, int frames)
+{
+    WireOutputs(data, doublePrecision, 0);
+    for (int i = 0; i < OutputLineCount(); ++i)
     {
-        ProcessAudioBlock(InputPointers(), OutputPointers(), frames);
+        IOutputLine* line = OutputLineAt(i);
+        if (!line->connected) continue;
+        if (doublePrecision)
+            std::memset(*line->slot, 0, sizeof(double) * static_cast<size_t>(frames));
+        else
+            std::memset(line->hostDestination, 0, sizeof(float) * static_cast<size_t>(frames));
     }
-    return kResultOk;
 }
 
 void IEffectVST3::ApplyParameterChanges(IParameterChanges* changes)
@@ -266,7 +305,7 @@ void IEffectVST3::ApplyNoteEvents(IEventList* events, int32 frames)
     }
 }
 
-void IEffectVST3::WireInputs(const ProcessData& data, bool doublePrecision, int frames)
+void IEffectVST3::WireInputs(const ProcessData& data, bool doublePrecision, int firstFrame, int frames)
 {
     const AudioBusBuffers* bus = data.numInputs > 0 && data.inputs != nullptr ? &data.inputs[0] : nullptr;
     void** channels = bus != nullptr ? reinterpret_cast<void**>(bus->channelBuffers32) : nullptr;
@@ -281,12 +320,11 @@ void IEffectVST3::WireInputs(const ProcessData& data, bool doublePrecision, int 
         if ((!line->connected || channels[i] == nullptr) && frames > 0)
             std::memset(line->Scratch(), 0, sizeof(double) * static_cast<size_t>(frames));
         if (line->connected && doublePrecision && channels[i] != nullptr)
-            *line->slot = static_cast<double*>(channels[i]);
+            *line->slot = static_cast<double*>(channels[i]) + firstFrame;
     }
-    if (!doublePrecision && busChannels > 0) ImportInputs(0, InputLineCount(), bus->channelBuffers32, frames);
 }
 
-void IEffectVST3::WireOutputs(const ProcessData& data, bool doublePrecision)
+void IEffectVST3::WireOutputs(const ProcessData& data, bool doublePrecision, int firstFrame)
 {
     for (int i = 0; i < OutputLineCount(); ++i)
     {
@@ -312,9 +350,9 @@ void IEffectVST3::WireOutputs(const ProcessData& data, bool doublePrecision)
             line->connected = active && channel != nullptr;
             if (!line->connected) continue;
             if (doublePrecision)
-                *line->slot = static_cast<double*>(channel);
+                *line->slot = static_cast<double*>(channel) + firstFrame;
             else
-                line->hostDestination = static_cast<float*>(channel);
+                line->hostDestination = static_cast<float*>(channel) + firstFrame;
         }
         first += busChannels;
     }

@@ -17,10 +17,12 @@ PluginSession::~PluginSession()
     Stop();
 }
 
-bool PluginSession::Start(IPluginFactory* factory, const BufferLayout& newLayout, const std::vector<uint8>* savedState)
+bool PluginSession::Start(IPluginFactory* factory, const BufferLayout& newLayout, const std::vector<uint8>* savedState,
+                          double sampleRate)
 {
     Stop();
     error.clear();
+    setupRate = sampleRate;
     layout = newLayout;
     if (factory == nullptr)
     {
@@ -105,7 +107,7 @@ bool PluginSession::Restore(const std::vector<uint8>& savedState)
 
 bool PluginSession::SetUpAndActivate()
 {
-    ProcessSetup setup{kRealtime, layout.sampleSize, kBlockFrames, kSampleRate};
+    ProcessSetup setup{kRealtime, layout.sampleSize, kBlockFrames, setupRate};
     if (const tresult r = processor->setupProcessing(setup); r != kResultOk)
     {
         error = "setupProcessing answered " + std::to_string(r);

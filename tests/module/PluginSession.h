@@ -65,11 +65,11 @@ public:
     // Creates an instance through the factory (asking for IComponent) and sets it up: initialize
     // with a host context, stereo bus arrangements, then, when a saved state is given, its
     // restore in the hosts' order (component setState, controller setComponentState, controller
-    // setState), then setupProcessing at 44100 Hz for blocks of 512 frames in the layout's sample
+    // setState), then setupProcessing at the sample rate for blocks of 512 frames in the layout's sample
     // size, setActive(true), setProcessing(true). False, with a message in Error() and nothing
     // left running, when a step fails.
     bool Start(Steinberg::IPluginFactory* factory, const BufferLayout& layout,
-               const std::vector<Steinberg::uint8>* savedState = nullptr);
+               const std::vector<Steinberg::uint8>* savedState = nullptr, double sampleRate = kSampleRate);
     // An engine restart as hosts make it: setProcessing(false), setActive(false), setupProcessing
     // as at the start, setActive(true), setProcessing(true). False, with a message in Error(),
     // when a step fails.
@@ -113,6 +113,7 @@ private:
 
     std::string error;
     BufferLayout layout{Steinberg::Vst::kSample32, false, "32-bit"};
+    double setupRate = kSampleRate;
     // The host context outlives every reference the plug-in takes to it.
     host::HostContext context;
     Steinberg::IPtr<Steinberg::Vst::IComponent> component;

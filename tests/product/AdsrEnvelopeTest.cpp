@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace
 {
@@ -552,6 +553,79 @@ TEST_P(AdsrModelTest, SustainChangeTakesEffectOnTheNextSample)
     env.stage = EnvelopeStage::Decay;
     env.level = 1.0;
     ExpectSegment(env, Decay(4410, 0.4));
+}
+
+// A run of samples gives the samples of single steps, never crosses the end of its stage (the
+// sample that ends it is the run's last), and takes all of a holding stage's samples at once.
+TEST_P(AdsrModelTest, RunsGiveSingleStepsAndStopWhereTheirStageEnds)
+{
+    struct Case
+    {
+        const char* what;
+        EnvelopeStage stage;
+        double level;
+    };
+    const Case cases[] = {
+        {"attack from 0", EnvelopeStage::Attack, 0.0},
+        {"attack from 0.95", EnvelopeStage::Attack, 0.95},
+        {"decay", EnvelopeStage::Decay, 1.0},
+        {"release", EnvelopeStage::Release, 0.9},
+        {"fast release", EnvelopeStage::FastRelease, 0.9},
+        {"sustain", EnvelopeStage::Sustain, 0.3},
+        {"idle", EnvelopeStage::Idle, 0.4},
+    };
+    // Runs shorter than the stages, and one longer than any.
+    for (int runLength : {1, 7, 128, 20000})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(::testing::Message() << c.what << ", runs of " << runLength);
+            env.stage = c.stage;
+            env.level = c.level;
+            AdsrEnvelope single = env;
+            const bool holds = c.stage == EnvelopeStage::Idle || c.stage == EnvelopeStage::Sustain;
+            EXPECT_EQ(env.Holds(), holds);
+
+            std::vector<double> run(static_cast<size_t>(runLength));
+            int stepped = 0;
+            while (env.stage == c.stage && stepped < 20000)
+            {
+                const int count = env.Advance(run.data(), runLength);
+                ASSERT_GE(count, 1);
+                ASSERT_LE(count, runLength);
+                if (env.stage == c.stage)
+                {
+                    ASSERT_EQ(count, runLength) << "a run stopped inside its stage";
+                }
+                for (int i = 0; i < count; ++i)
+                {
+                    ASSERT_EQ(single.stage, c.stage) << "the run went on past the end of its stage";
+                    ASSERT_EQ(run[static_cast<size_t>(i)], single.NextLevel()) << "sample " << stepped + i;
+                }
+                stepped += count;
+                if (holds) break;
+            }
+            EXPECT_EQ(env.stage, single.stage);
+            EXPECT_EQ(env.level, single.level);
+            if (holds)
+            {
+                EXPECT_EQ(stepped, runLength);
+            }
+        }
+}
+
+TEST_P(AdsrModelTest, AnEmptyRunChangesNothing)
+{
+    for (EnvelopeStage stage : {EnvelopeStage::Attack, EnvelopeStage::Sustain})
+    {
+        env.stage = stage;
+        env.level = 0.5;
+        double value = -1.0;
+        EXPECT_EQ(env.Advance(&value, 0), 0);
+        EXPECT_EQ(env.Advance(&value, -3), 0);
+        EXPECT_EQ(value, -1.0);
+        EXPECT_EQ(env.stage, stage);
+        EXPECT_EQ(env.level, 0.5);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModels, AdsrModelTest, ::testing::Values(Model::Analog1, Model::Analog2, Model::Digital),

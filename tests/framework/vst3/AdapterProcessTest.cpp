@@ -339,16 +339,54 @@ TEST_P(AdapterProcessSizes, RendersAtAnyRateAndBlockLengthAlsoFromAnotherThread)
     }
 }
 
-TEST_P(AdapterProcessSizes, FramesBeyondTheSetUpMaximumAreCut)
+// A block longer than the set-up maximum renders whole, in slices of the maximum one after the
+// other; without a maximum (no scratch buffers) it becomes silence.
+TEST_P(AdapterProcessSizes, BlockLongerThanTheSetUpMaximumRendersWhole)
 {
-    Prepare(Size(), kFrames);
-    host::ProcessBlock block(host::ProcessBlock::Stereo(Size(), kFrames + 36));
-    FillStereoInput(block);
-    block.FillOutputs(7.0);
-    Process(block);
-    ExpectOutputTimes(block, TestPlugin::kGain, kFrames);
-    ExpectOutputsHold(block, 7.0, kFrames, kFrames + 36);
-    EXPECT_EQ(plugin->blocks.Last().frames, kFrames);
+    struct Case
+    {
+        const char* what;
+        int32 maximum;
+        int32 frames;
+        bool bypassed;
+        double factor;
+        std::vector<int> slices;  // the frames of each ProcessAudioBlock call
+    };
+    const Case cases[] = {
+        {"one frame more", kFrames, kFrames + 1, false, TestPlugin::kGain, {kFrames, 1}},
+        {"a slice and a part", kFrames, kFrames + 36, false, TestPlugin::kGain, {kFrames, 36}},
+        {"three slices", kFrames, 3 * kFrames, false, TestPlugin::kGain, {kFrames, kFrames, kFrames}},
+        {"bypassed", kFrames, 2 * kFrames + 36, true, 1.0, {}},
+        {"no maximum", 0, kFrames, false, 0.0, {}},
+        {"no maximum, bypassed", 0, kFrames, true, 0.0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Make(TestPlugin::Options());
+        Prepare(Size(), c.maximum);
+        if (c.bypassed) changes.AddChange(kBypassParamId, 0, 1.0);
+        host::ProcessBlock block(host::ProcessBlock::Stereo(Size(), c.frames));
+        block.SetParameterChanges(&changes);
+        FillStereoInput(block);
+        block.FillOutputs(7.0);
+        Process(block);
+        changes.Clear();
+
+        ExpectOutputTimes(block, c.factor, c.frames);
+        ASSERT_EQ(plugin->blocks.Count(), static_cast<int>(c.slices.size()));
+        int first = 0;
+        for (size_t i = 0; i < c.slices.size(); ++i)
+        {
+            EXPECT_EQ(plugin->blocks[static_cast<int>(i)].frames, c.slices[i]) << "slice " << i;
+            if (Size() == kSample64)
+            {
+                EXPECT_EQ(plugin->blocks[static_cast<int>(i)].outputs[1], block.Output64(0, 1) + first)
+                    << "slice " << i << " renders straight into its part of the host's buffer";
+            }
+            first += c.slices[i];
+        }
+    }
 }
 
 TEST_P(AdapterProcessSizes, BlockOfTheOtherSampleSizeTouchesNoAudio)
