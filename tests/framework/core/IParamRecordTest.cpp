@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace
@@ -148,6 +149,7 @@ TEST(IParamRecordNumber, NormalisedOfClampsToTheRange)
     EXPECT_EQ(record.NormalisedOf(-100.0), 0.0);
     EXPECT_EQ(record.NormalisedOf(5.0), 1.0);
     EXPECT_DOUBLE_EQ(record.NormalisedOf(-15.0), 0.75);
+    EXPECT_EQ(record.NormalisedOf(std::numeric_limits<double>::quiet_NaN()), 0.0);
 }
 
 TEST(IParamRecordInitAsNumber, WidensTheRangeAndDerivesThePrecision)
