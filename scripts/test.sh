@@ -60,9 +60,7 @@ run_fuzz() {
   fi
 }
 run_fuzz state 6000
-# Blocks longer than the set-up maximum are not rendered whole yet: until they are, the bounded run
-# keeps every block within the maximum (scripts/fuzz.sh runs without that limit).
-QUORVITAN_FUZZ_LONG_BLOCKS=0 run_fuzz process 12000
+run_fuzz process 12000
 
 # Wine: a persistent wineserver and one finished start-up before ctest, or ctest waits for Wine's
 # background services that hold its output pipe.
