@@ -58,7 +58,7 @@ bool ParseNumber(const std::string& text, double& value)
 }
 
 // ID=VALUE, split at the last '=' (a title may hold one).
-bool ParseSetting(const std::string& text, host::RenderJob::ParamSetting& setting)
+bool ParseSetting(const std::string& text, host::ParamSetting& setting)
 {
     const size_t equals = text.rfind('=');
     if (equals == std::string::npos || equals == 0) return false;
@@ -67,7 +67,7 @@ bool ParseSetting(const std::string& text, host::RenderJob::ParamSetting& settin
 }
 
 // SECONDS:ID=VALUE, the time up to the first ':'.
-bool ParseTimedSetting(const std::string& text, host::RenderJob::ParamSetting& setting)
+bool ParseTimedSetting(const std::string& text, host::ParamSetting& setting)
 {
     const size_t colon = text.find(':');
     return colon != std::string::npos && ParseNumber(text.substr(0, colon), setting.seconds) &&
@@ -88,7 +88,7 @@ bool ParseEncoding(const std::string& text, host::WavFile::Encoding& encoding)
 }
 
 // The settings of `render MODULE OPTIONS...`; false, with the problem, for a wrong command line.
-bool ParseRender(const std::vector<std::string>& args, host::RenderJob::Settings& settings, std::string& problem)
+bool ParseRender(const std::vector<std::string>& args, host::RenderSettings& settings, std::string& problem)
 {
     settings.module = args[1];
     for (size_t i = 2; i < args.size(); ++i)
@@ -101,7 +101,7 @@ bool ParseRender(const std::vector<std::string>& args, host::RenderJob::Settings
         }
         if (i + 1 >= args.size()) return Problem(problem, option + " needs a value, or is unknown");
         const std::string& value = args[++i];
-        host::RenderJob::ParamSetting setting;
+        host::ParamSetting setting;
         double number = 0.0;
         if (option == "--in")
             settings.input = value;
@@ -155,7 +155,7 @@ int Run(const std::vector<std::string>& args)
         done = job.MakeDemo(args[1], std::cout);
     else if (command == "render" && args.size() >= 2)
     {
-        host::RenderJob::Settings settings;
+        host::RenderSettings settings;
         if (!ParseRender(args, settings, problem)) return WrongUsage(problem);
         done = job.Render(settings, std::cout);
     }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "tools/host/WavFile.h"
+#include "tools/host/RenderSettings.h"
 
-#include <cstdint>
 #include <iosfwd>
 #include <string>
-#include <vector>
 
 namespace host
 {
@@ -42,38 +40,9 @@ namespace host
 class RenderJob
 {
 public:
-    // A parameter change: the parameter, by its id (decimal or 0x hexadecimal) or its title (any
-    // case), and its normalised value 0 .. 1, at a time in seconds from the start of the input.
-    // Changes at 0 go into the first block.
-    struct ParamSetting
-    {
-        double seconds = 0.0;
-        std::string param;
-        double normalised = 0.0;
-    };
-
-    struct Settings
-    {
-        // The bundle folder (NAME.vst3) or the module binary itself.
-        std::string module;
-        std::string input;
-        // "" for no notes.
-        std::string midi;
-        std::string output;
-        WavFile::Encoding outputEncoding = WavFile::Encoding::kFloat32;
-        std::vector<ParamSetting> changes;
-        // The largest block; the last block of the input may be shorter.
-        int32_t blockSize = 512;
-        // 64-bit samples instead of 32-bit ones.
-        bool doublePrecision = false;
-        // "" for none: the state to restore before processing, and where to save it afterwards.
-        std::string stateIn;
-        std::string stateOut;
-    };
-
     // Lists the module (a bundle folder or the binary).
     bool ListModule(const std::string& module, std::ostream& out);
-    bool Render(const Settings& settings, std::ostream& out);
+    bool Render(const RenderSettings& settings, std::ostream& out);
     // Writes demo-input.wav (6 s at 44100 Hz, 32-bit float, a 220 Hz sine at half scale on the
     // left, a 330 Hz sine at quarter scale on the right) and demo-notes.mid (format 0, four notes
     // of falling velocity, the last with rising channel pressure) into folder, which it creates
