@@ -32,13 +32,6 @@ int64_t SampleAt(double seconds, double sampleRate)
     return static_cast<int64_t>(std::floor(seconds * sampleRate + 0.5));
 }
 
-SpeakerArrangement ArrangementFor(int32 channels)
-{
-    if (channels == 1) return SpeakerArr::kMono;
-    if (channels >= 64) return ~SpeakerArrangement(0);
-    return (SpeakerArrangement(1) << channels) - 1;
-}
-
 template <typename Timed>
 void SortBySample(std::vector<Timed>& timed)
 {
@@ -48,9 +41,8 @@ void SortBySample(std::vector<Timed>& timed)
 
 bool Renderer::Run()
 {
-    return settings.Check(error) && ReadInputs() && OpenPlugin() && ScheduleChanges() && ScheduleMidi() &&
-           ConfigureBuses() && SetUpProcessing() && RestoreState() && Start() && ProcessAll() && Stop() &&
-           WriteOutput() && SaveState() && Report();
+    return settings.Check(error) && ReadInputs() && OpenPlugin() && ScheduleChanges() && ScheduleMidi() && Prepare() &&
+           ProcessAll() && Stop() && WriteOutput() && SaveState() && Report();
 }
 
 bool Renderer::Fail(const std::string& message)
@@ -90,9 +82,7 @@ bool Renderer::OpenPlugin()
     {
         if (!IsAudioEffect(entry.info)) continue;
         className = FieldText(entry.info.name);
-        if (!instance.Open(*factory, entry.info, error)) return false;
-        if (!instance.processor) return Fail("class " + Quoted(className) + " is no audio processor");
-        return true;
+        return instance.Open(*factory, entry.info, error);
     }
     return Fail("module " + settings.module + " has no audio module class");
 }
@@ -172,106 +162,32 @@ bool Renderer::ScheduleMidi()
     return true;
 }
 
-bool Renderer::ConfigureBuses()
+bool Renderer::Prepare()
 {
-    audioInputs = instance.Buses(kAudio, kInput);
-    audioOutputs = instance.Buses(kAudio, kOutput);
-    if (audioInputs.empty() || audioOutputs.empty())
-        return Fail("class " + Quoted(className) + " has no audio input or no audio output bus");
-    const int32 channels = static_cast<int32>(input.channels.size());
-    if (audioInputs[0].channelCount != channels && !Rearrange(channels)) return false;
-
-    const struct
+    PluginInstance::Preparation preparation;
+    if (!settings.stateIn.empty())
     {
-        MediaType type;
-        BusDirection direction;
-        bool present;
-    } mainBuses[] = {
-        {kAudio, kInput, true},
-        {kAudio, kOutput, true},
-        {kEvent, kInput, component().getBusCount(kEvent, kInput) > 0},
-    };
-    for (const auto& bus : mainBuses)
-    {
-        if (!bus.present) continue;
-        const tresult result = component().activateBus(bus.type, bus.direction, 0, true);
-        if (result != kResultOk)
-            return Fail("activateBus of the first " + std::string(bus.type == kAudio ? "audio" : "event") +
-                        (bus.direction == kInput ? " input" : " output") + " answered " + ResultName(result));
+        preparation.state = &state;
+        preparation.stateName = settings.stateIn;
     }
-    if (!events.empty() && !mainBuses[2].present)
+    preparation.channels = static_cast<int32>(input.channels.size());
+    preparation.setup = ProcessSetup{kOffline, settings.doublePrecision ? kSample64 : kSample32, settings.blockSize,
+                                     static_cast<SampleRate>(input.sampleRate)};
+    if (!instance.Prepare(preparation, error)) return false;
+    if (!events.empty() && instance.Buses(kEvent, kInput).empty())
         out << "warning: class " << Quoted(className) << " has no event input; the notes are not delivered\n";
-    return true;
-}
-
-bool Renderer::Rearrange(int32 channels)
-{
-    std::vector<SpeakerArrangement> inputs(audioInputs.size());
-    std::vector<SpeakerArrangement> outputs(audioOutputs.size());
-    for (size_t i = 0; i < inputs.size(); ++i) processor().getBusArrangement(kInput, static_cast<int32>(i), inputs[i]);
-    for (size_t i = 0; i < outputs.size(); ++i)
-        processor().getBusArrangement(kOutput, static_cast<int32>(i), outputs[i]);
-    inputs[0] = ArrangementFor(channels);
-    outputs[0] = ArrangementFor(channels);
-    const tresult result = processor().setBusArrangements(inputs.data(), static_cast<int32>(inputs.size()),
-                                                          outputs.data(), static_cast<int32>(outputs.size()));
-    audioInputs = instance.Buses(kAudio, kInput);
-    audioOutputs = instance.Buses(kAudio, kOutput);
-    if (result != kResultOk || audioInputs.empty() || audioInputs[0].channelCount != channels)
-        return Fail(settings.input + " has " + ChannelsText(channels) + "; the main input of class " +
-                    Quoted(className) + " has " + ChannelsText(audioInputs.empty() ? 0 : audioInputs[0].channelCount) +
-                    ", and setBusArrangements for " + ChannelsText(channels) + " answered " + ResultName(result));
-    return true;
-}
-
-bool Renderer::SetUpProcessing()
-{
-    const int32 sampleSize = settings.doublePrecision ? kSample64 : kSample32;
-    const char* sizeName = settings.doublePrecision ? "64-bit" : "32-bit";
-    if (processor().canProcessSampleSize(sampleSize) != kResultOk)
-        return Fail("class " + Quoted(className) + " cannot process " + sizeName + " samples");
-    ProcessSetup setup{kOffline, sampleSize, settings.blockSize, static_cast<SampleRate>(input.sampleRate)};
-    const tresult result = processor().setupProcessing(setup);
-    if (result != kResultOk)
-        return Fail("setupProcessing (" + std::to_string(input.sampleRate) + " Hz, " + sizeName +
-                    " samples, blocks of " + std::to_string(settings.blockSize) + ") answered " + ResultName(result));
-    return true;
-}
-
-bool Renderer::RestoreState()
-{
-    if (settings.stateIn.empty()) return true;
-    MemoryStream stream(state.data(), static_cast<TSize>(state.size()));
-    const tresult result = component().setState(&stream);
-    if (result != kResultOk) return Fail("setState with " + settings.stateIn + " answered " + ResultName(result));
-    return true;
-}
-
-bool Renderer::Start()
-{
-    const tresult activated = component().setActive(true);
-    if (activated != kResultOk) return Fail("setActive(true) answered " + ResultName(activated));
-    active = true;
-    const tresult started = processor().setProcessing(true);
-    if (started != kResultOk && started != kNotImplemented)
-        return Fail("setProcessing(true) answered " + ResultName(started));
-    processing = true;
-    return true;
+    return instance.Start(error);
 }
 
 bool Renderer::ProcessAll()
 {
-    ProcessBlock::Layout layout;
-    layout.sampleSize = settings.doublePrecision ? kSample64 : kSample32;
-    layout.frames = settings.blockSize;
-    for (const BusInfo& bus : audioInputs) layout.inputs.push_back(bus.channelCount);
-    for (const BusInfo& bus : audioOutputs) layout.outputs.push_back(bus.channelCount);
+    const ProcessBlock::Layout layout = instance.BlockLayout();
     ProcessBlock block(layout);
     TestEventList eventList(kEventsPerBlock);
     TestParameterChanges parameterChanges(kQueuesPerBlock, kPointsPerQueue);
     block.SetEvents(&eventList);
     block.SetParameterChanges(&parameterChanges);
-    output.assign(static_cast<size_t>(audioOutputs[0].channelCount), std::vector<double>(static_cast<size_t>(frames)));
+    output.assign(static_cast<size_t>(layout.outputs[0]), std::vector<double>(static_cast<size_t>(frames)));
 
     size_t nextEvent = 0;
     size_t nextChange = 0;
@@ -349,10 +265,7 @@ ProcessContext Renderer::ContextAt(int64_t start) const
 
 bool Renderer::Stop()
 {
-    if (processing) processor().setProcessing(false);
-    processing = false;
-    if (active) component().setActive(false);
-    active = false;
+    instance.Stop();
     return true;
 }
 
@@ -379,7 +292,7 @@ bool Renderer::SaveState()
 {
     if (settings.stateOut.empty()) return true;
     MemoryStream stream;
-    const tresult result = component().getState(&stream);
+    const tresult result = instance.component->getState(&stream);
     if (result != kResultOk) return Fail("getState answered " + ResultName(result));
     const std::vector<uint8_t> bytes(stream.getData(), stream.getData() + stream.getSize());
     return WriteBytes(settings.stateOut, bytes, error);

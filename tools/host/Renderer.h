@@ -32,8 +32,6 @@ public:
     {
     }
 
-    ~Renderer() { Stop(); }
-
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
@@ -65,23 +63,19 @@ private:
     // The parameter that the plug-in maps a MIDI controller of a channel to; false when none.
     bool MappedParameter(uint8_t channel, Steinberg::Vst::CtrlNumber controller, Steinberg::Vst::ParamID& id);
     bool ScheduleMidi();
-    bool ConfigureBuses();
-    // Asks for main buses of the input's channel count.
-    bool Rearrange(Steinberg::int32 channels);
-    bool SetUpProcessing();
-    bool RestoreState();
-    bool Start();
+    // The instance prepared for the input (its state, main buses of the input's channel count, an
+    // offline set-up at its rate) and started.
+    bool Prepare();
     bool ProcessAll();
     void FillInputs(ProcessBlock& block, int64_t start, Steinberg::int32 count);
     void KeepOutputs(ProcessBlock& block, int64_t start, Steinberg::int32 count);
     Steinberg::Vst::ProcessContext ContextAt(int64_t start) const;
-    // Ends processing when it was started; safe to call again.
+    // Ends processing when it was started.
     bool Stop();
     bool WriteOutput();
     bool SaveState();
     bool Report();
 
-    Steinberg::Vst::IComponent& component() { return *instance.component; }
     Steinberg::Vst::IAudioProcessor& processor() { return *instance.processor; }
 
     const RenderSettings& settings;
@@ -99,13 +93,9 @@ private:
     MidiFile midi;
     std::vector<uint8_t> state;
     int64_t frames = 0;
-    std::vector<Steinberg::Vst::BusInfo> audioInputs;
-    std::vector<Steinberg::Vst::BusInfo> audioOutputs;
     std::vector<TimedChange> changes;
     std::vector<TimedEvent> events;
     std::vector<std::vector<double>> output;
-    bool active = false;
-    bool processing = false;
     size_t unmapped = 0;
     size_t undelivered = 0;
     size_t clipped = 0;

@@ -1,0 +1,257 @@
+// The command-line host's render job and its plug-in instance, against the fake effect of
+// fixtures/FakeEffect.cpp, which records the calls a host makes: the order in which the host
+// drives a plug-in, and what a user meets with files, times and settings.
+#include "tools/host/RenderJob.h"
+#include "tools/host/HostContext.h"
+#include "tools/host/ModuleClasses.h"
+#include "tools/host/ModuleLoader.h"
+#include "tools/host/PluginInstance.h"
+#include "tools/host/ProcessBlock.h"
+#include "tools/host/WavFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using host::ModuleLoader;
+using host::RenderSettings;
+using host::WavFile;
+using Calls = std::vector<std::string>;
+
+std::string TestModule(const std::string& name)
+{
+    return std::string(QUORVITAN_HOST_TEST_MODULES) + "/" + name + ".vst3";
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A folder of its own for each test, and the fake effect's module kept loaded, so that its record
+// of calls outlives the render job's own load and unload of the module.
+class FakeEffectTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        folder = testing::TempDir() + "quorvitan-host-" + test->test_suite_name() + "-" + test->name();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(resident.LoadBundle(TestModule("FakeEffect"))) << resident.Error();
+        reinterpret_cast<void (*)()>(resident.Symbol("FakeModuleClearCalls"))();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string Path(const std::string& name) const { return folder + "/" + name; }
+
+    // The calls the fake effect recorded, in order.
+    Calls Recorded() const
+    {
+        Calls calls;
+        std::istringstream record(reinterpret_cast<const char* (*)()>(resident.Symbol("FakeModuleCalls"))());
+        for (std::string call; std::getline(record, call, ';');) calls.push_back(call);
+        return calls;
+    }
+
+    // A WAV file of constant samples, 0.5 on every channel.
+    std::string WriteInput(const std::string& name, size_t channels, size_t frames)
+    {
+        WavFile wav;
+        wav.sampleRate = 44100;
+        wav.channels.assign(channels, std::vector<double>(frames, 0.5));
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_TRUE(wav.Encode(bytes, error)) << error;
+        WriteText(Path(name), std::string(bytes.begin(), bytes.end()));
+        return Path(name);
+    }
+
+    // A render of a stereo input of 1000 frames through the fake effect into out.wav.
+    RenderSettings Settings()
+    {
+        RenderSettings settings;
+        settings.module = TestModule("FakeEffect");
+        settings.input = WriteInput("in.wav", 2, 1000);
+        settings.output = Path("out.wav");
+        return settings;
+    }
+
+    std::string folder;
+    ModuleLoader resident;
+};
+
+using RenderJobOrder = FakeEffectTest;
+
+TEST_F(RenderJobOrder, RestoresTheStateBeforeItNegotiatesTheBusesAndSetsUp)
+{
+    RenderSettings settings = Settings();
+    WriteText(Path("saved.state"), "saved");
+    settings.stateIn = Path("saved.state");
+    settings.stateOut = Path("after.state");
+    host::RenderJob job;
+    std::ostringstream out;
+    ASSERT_TRUE(job.Render(settings, out)) << job.Error();
+
+    const Calls expected = {
+        "initialize",
+        "setComponentHandler",
+        "setState(saved)",
+        "setComponentState(saved)",
+        "setState(saved)",
+        "setBusArrangements(2,2)",
+        "activateBus(audio,in,0,1)",
+        "activateBus(audio,out,0,1)",
+        "activateBus(event,in,0,1)",
+        "setupProcessing(offline,32,512,44100)",
+        "setActive(1)",
+        "setProcessing(1)",
+        "process(offline,32,512)",
+        "process(offline,32,488)",
+        "setProcessing(0)",
+        "setActive(0)",
+        "getState",
+        "terminate",
+    };
+    EXPECT_EQ(Recorded(), expected);
+    EXPECT_EQ(FileText(settings.stateOut), "saved");
+}
+
+TEST_F(RenderJobOrder, NegotiatesTheInputsChannelsAndHandsOverTheSetUpsSampleSizeAndMode)
+{
+    RenderSettings settings = Settings();
+    settings.input = WriteInput("mono.wav", 1, 300);
+    settings.doublePrecision = true;
+    settings.blockSize = 256;
+    host::RenderJob job;
+    std::ostringstream out;
+    ASSERT_TRUE(job.Render(settings, out)) << job.Error();
+
+    const Calls expected = {
+        "initialize",
+        "setComponentHandler",
+        "setBusArrangements(1,1)",
+        "activateBus(audio,in,0,1)",
+        "activateBus(audio,out,0,1)",
+        "activateBus(event,in,0,1)",
+        "setupProcessing(offline,64,256,44100)",
+        "setActive(1)",
+        "setProcessing(1)",
+        "process(offline,64,256)",
+        "process(offline,64,44)",
+        "setProcessing(0)",
+        "setActive(0)",
+        "terminate",
+    };
+    EXPECT_EQ(Recorded(), expected);
+}
+
+TEST_F(RenderJobOrder, StopsBeforeSetUpWhenTheStateOrTheBusesAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        size_t channels;
+        const char* state;  // "" for none
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a refused state", 2, "refuse", "answered kResultFalse"},
+        {"three channels", 3, "", "setBusArrangements for 3 channels answered kResultFalse"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        reinterpret_cast<void (*)()>(resident.Symbol("FakeModuleClearCalls"))();
+        RenderSettings settings = Settings();
+        settings.input = WriteInput("in.wav", c.channels, 100);
+        if (*c.state != '\0')
+        {
+            WriteText(Path("saved.state"), c.state);
+            settings.stateIn = Path("saved.state");
+        }
+        host::RenderJob job;
+        std::ostringstream out;
+        EXPECT_FALSE(job.Render(settings, out));
+        EXPECT_NE(job.Error().find(c.message), std::string::npos) << job.Error();
+        const Calls calls = Recorded();
+        for (const std::string& call : calls) EXPECT_EQ(call.find("setupProcessing"), std::string::npos) << call;
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), "terminate");
+        EXPECT_FALSE(std::filesystem::exists(settings.output));
+    }
+}
+
+using PluginInstanceOrder = FakeEffectTest;
+
+// An engine restart of an instance that has processed: the host stops it, sets it up anew and
+// starts it again, and each block carries the set-up's process mode.
+TEST_F(PluginInstanceOrder, SetsUpAgainOnlyAfterStoppingAnInstanceThatHasProcessed)
+{
+    IPtr<IPluginFactory> factory = resident.Factory();
+    ASSERT_TRUE(factory);
+    const std::vector<host::ClassEntry> classes = host::Classes(*factory);
+    ASSERT_EQ(classes.size(), 1u);
+    host::HostContext context;
+    host::PluginInstance instance(context);
+    std::string error;
+    ASSERT_TRUE(instance.Open(*factory, classes[0].info, error)) << error;
+
+    for (const ProcessSetup& setup :
+         {ProcessSetup{kRealtime, kSample32, 64, 48000.0}, ProcessSetup{kPrefetch, kSample64, 128, 96000.0}})
+    {
+        host::PluginInstance::Preparation preparation;
+        preparation.setup = setup;
+        ASSERT_TRUE(instance.Prepare(preparation, error)) << error;
+        ASSERT_TRUE(instance.Start(error)) << error;
+        host::ProcessBlock block(instance.BlockLayout());
+        ASSERT_EQ(instance.processor->process(block.Data()), kResultOk);
+        instance.Stop();
+    }
+    instance.Close();
+
+    const Calls expected = {
+        "initialize",
+        "setComponentHandler",
+        "setBusArrangements(2,2)",
+        "activateBus(audio,in,0,1)",
+        "activateBus(audio,out,0,1)",
+        "activateBus(event,in,0,1)",
+        "setupProcessing(realtime,32,64,48000)",
+        "setActive(1)",
+        "setProcessing(1)",
+        "process(realtime,32,64)",
+        "setProcessing(0)",
+        "setActive(0)",
+        "setBusArrangements(2,2)",
+        "activateBus(audio,in,0,1)",
+        "activateBus(audio,out,0,1)",
+        "activateBus(event,in,0,1)",
+        "setupProcessing(prefetch,64,128,96000)",
+        "setActive(1)",
+        "setProcessing(1)",
+        "process(prefetch,64,128)",
+        "setProcessing(0)",
+        "setActive(0)",
+        "terminate",
+    };
+    EXPECT_EQ(Recorded(), expected);
+}
+
+}  // namespace
