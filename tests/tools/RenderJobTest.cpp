@@ -2,6 +2,7 @@
 // fixtures/FakeEffect.cpp, which records the calls a host makes: the order in which the host
 // drives a plug-in, and what a user meets with files, times and settings.
 #include "tools/host/RenderJob.h"
+#include "tools/host/Files.h"
 #include "tools/host/HostContext.h"
 #include "tools/host/ModuleClasses.h"
 #include "tools/host/ModuleLoader.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -197,6 +199,112 @@ TEST_F(RenderJobOrder, StopsBeforeSetUpWhenTheStateOrTheBusesAreRefused)
         EXPECT_FALSE(std::filesystem::exists(settings.output));
     }
 }
+
+using RenderJobFiles = FakeEffectTest;
+
+// Each input is read whole, so each is refused above 1 GiB, before the module is loaded.
+TEST_F(RenderJobFiles, RefusesEveryInputAboveOneGibibyte)
+{
+    const struct
+    {
+        const char* option;
+        std::string RenderSettings::*path;
+    } cases[] = {
+        {"--in", &RenderSettings::input}, {"--midi", &RenderSettings::midi}, {"--state-in", &RenderSettings::stateIn}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.option);
+        RenderSettings settings = Settings();
+        const std::string huge = Path("huge");
+        WriteText(huge, "");
+        std::filesystem::resize_file(huge, host::kLargestInputFile + 1);
+        settings.*c.path = huge;
+        host::RenderJob job;
+        std::ostringstream out;
+        EXPECT_FALSE(job.Render(settings, out));
+        EXPECT_EQ(job.Error(), huge + " is larger than 1 GiB, the most the host reads");
+        EXPECT_TRUE(Recorded().empty());
+        EXPECT_FALSE(std::filesystem::exists(settings.output));
+    }
+}
+
+// A change of "Gain" to 0: refused at a time outside the 1000 frames of the input, else it
+// silences the output from the sample at its time (time × rate, rounded) on.
+TEST_F(RenderJobFiles, TakesParameterChangesOnlyAtTimesWithinTheInput)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double seconds;
+        const char* error;  // "" when the change is taken
+        size_t firstSilent;
+    } cases[] = {
+        {0.0, "", 0},
+        {500.0 / 44100.0, "", 500},
+        {999.4 / 44100.0, "", 999},
+        {999.5 / 44100.0, "the change of parameter gain at 0.023 s lies after the end of the input (0.023 s)", 0},
+        {1e30, "the change of parameter gain at 1e+30 s lies after the end of the input (0.023 s)", 0},
+        {-1e-9, "the change of parameter gain is at -0.000 s, not a time in the input", 0},
+        {-1e30, "the change of parameter gain is at -1e+30 s, not a time in the input", 0},
+        {nan, "the change of parameter gain is at nan s, not a time in the input", 0},
+        {infinity, "the change of parameter gain is at inf s, not a time in the input", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.seconds);
+        RenderSettings settings = Settings();
+        settings.changes.push_back({c.seconds, "gain", 0.0});
+        host::RenderJob job;
+        std::ostringstream out;
+        const bool rendered = job.Render(settings, out);
+        EXPECT_EQ(job.Error(), c.error);
+        EXPECT_EQ(rendered, *c.error == '\0');
+        if (!rendered)
+        {
+            EXPECT_FALSE(std::filesystem::exists(settings.output));
+            continue;
+        }
+        const std::string bytes = FileText(settings.output);
+        WavFile wav;
+        std::string error;
+        ASSERT_TRUE(wav.Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error)) << error;
+        ASSERT_EQ(wav.Frames(), 1000u);
+        if (c.firstSilent > 0)
+        {
+            EXPECT_EQ(wav.channels[0][c.firstSilent - 1], 0.5);
+        }
+        EXPECT_EQ(wav.channels[0][c.firstSilent], 0.0);
+        EXPECT_EQ(wav.channels[1][999], 0.0);
+        std::filesystem::remove(settings.output);
+    }
+}
+
+TEST_F(RenderJobFiles, ShowsItsProgressWhereToldAsThePercentageGrows)
+{
+    RenderSettings settings = Settings();
+    settings.blockSize = 300;
+    std::ostringstream progress;
+    settings.progress = &progress;
+    host::RenderJob job;
+    std::ostringstream out;
+    ASSERT_TRUE(job.Render(settings, out)) << job.Error();
+    EXPECT_EQ(progress.str(), "\rrendering 30%\rrendering 60%\rrendering 90%\rrendering 100%\n");
+    EXPECT_EQ(out.str().find('%'), std::string::npos);
+}
+
+#ifndef _WIN32
+// The render itself went well; the job fails on the state that could not be saved.
+TEST_F(RenderJobFiles, ReportsAStateThatCannotBeSaved)
+{
+    RenderSettings settings = Settings();
+    settings.stateOut = "/dev/full";
+    host::RenderJob job;
+    std::ostringstream out;
+    EXPECT_FALSE(job.Render(settings, out));
+    EXPECT_EQ(job.Error(), "cannot write /dev/full");
+}
+#endif
 
 using PluginInstanceOrder = FakeEffectTest;
 

@@ -17,17 +17,21 @@ namespace host
 // - MakeDemo: a demo input signal and a MIDI file of a few notes.
 //
 // Each prints what it did to `out` and answers false, with a message in Error(), on any failure: a
-// missing, unwritable or malformed file, a module that does not load, no audio module class, an
-// invalid setting, or a VST 3 call that the plug-in refuses.
+// missing, unwritable, malformed or too large file (inputs of more than 1 GiB are refused), a
+// module that does not load, no audio module class, an invalid setting (a parameter change at a
+// time outside the input), a VST 3 call that the plug-in refuses, or too little memory. A file
+// that could not be written whole is not left behind (Files.h).
 //
-// The job drives the module only through its exports and the VST 3 interfaces, in the order hosts
-// use, all from the calling thread: initialize with a HostContext; setBusArrangements when the
-// input's channel count differs from the main input bus; activateBus for the main audio buses and
-// the first event input; setupProcessing (offline mode, the input's rate, the block size, 32-bit or
-// 64-bit samples); setState with --state-in; setActive and setProcessing; process per block; then
-// setProcessing(false), setActive(false), getState for --state-out and terminate. The plug-in must
-// be its own edit controller (a single-component effect) for parameter titles and the listing of
-// parameters; numeric parameter ids work without one.
+// The render drives the module only through its exports and the VST 3 interfaces, in the order
+// hosts use (PluginInstance), all from the calling thread: initialize with a HostContext and
+// setComponentHandler; with --state-in the component's setState, the controller's
+// setComponentState and setState; setBusArrangements for main buses of the input's channel count;
+// activateBus for the main audio buses and the first event input; setupProcessing (offline mode,
+// the input's rate, the block size, 32-bit or 64-bit samples); setActive and setProcessing;
+// process per block, each in the offline mode; then setProcessing(false), setActive(false),
+// getState for --state-out and terminate. The plug-in must be its own edit controller (a
+// single-component effect) for parameter titles and the listing of parameters; numeric parameter
+// ids work without one.
 //
 // MIDI reaches the plug-in as hosts deliver it: note-on (velocity data2 / 127) and note-off events
 // (a note-on of velocity 0 becomes a note-off), poly pressure events, and channel pressure, control

@@ -29,8 +29,8 @@ bool RenderSettings::Check(std::string& error) const
         }
         if (!(change.seconds >= 0.0 && std::isfinite(change.seconds)))
         {
-            error = "the change of parameter " + change.param + " is at " + Fixed(change.seconds, 6) +
-                    " s, not a time in the input";
+            error = "the change of parameter " + change.param + " is at " + SecondsText(change.seconds) +
+                    ", not a time in the input";
             return false;
         }
     }

@@ -3,6 +3,7 @@
 #include "tools/host/WavFile.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct RenderSettings
     // "" for none: the state to restore before processing, and where to save it afterwards.
     std::string stateIn;
     std::string stateOut;
+    // Where a line "rendering N%" shows the progress, rewritten in place with a carriage return as
+    // the percentage grows (a terminal's standard error); null for nowhere.
+    std::ostream* progress = nullptr;
 
     // The checks that need no file: the paths are given, the block size is 1 .. kLargestBlock,
     // every value is normalised and every time is a finite time from 0 on. False, with the

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <ostream>
 
 using namespace Steinberg;
@@ -27,9 +28,16 @@ constexpr int32 kEventsPerBlock = 1024;
 constexpr int32 kQueuesPerBlock = 64;
 constexpr int32 kPointsPerQueue = 512;
 
+// The sample at a time: time × rate, rounded. Held to the int64 range, so that a time far past
+// the end of the input (or a message of a MIDI file hours long) stays past it instead of
+// overflowing into the range of the input.
 int64_t SampleAt(double seconds, double sampleRate)
 {
-    return static_cast<int64_t>(std::floor(seconds * sampleRate + 0.5));
+    constexpr double kBeyond = 9.2e18;  // just inside the int64 range
+    const double sample = std::floor(seconds * sampleRate + 0.5);
+    if (!(sample < kBeyond)) return std::numeric_limits<int64_t>::max();
+    if (sample < -kBeyond) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(sample);
 }
 
 template <typename Timed>
@@ -126,9 +134,9 @@ bool Renderer::ScheduleChanges()
     {
         TimedChange change{SampleAt(setting.seconds, input.sampleRate), 0, setting.normalised};
         if (change.sample > 0 && change.sample >= frames)
-            return Fail("the change of parameter " + setting.param + " at " + Fixed(setting.seconds, 3) +
-                        " s lies after the end of the input (" +
-                        Fixed(static_cast<double>(frames) / input.sampleRate, 3) + " s)");
+            return Fail("the change of parameter " + setting.param + " at " + SecondsText(setting.seconds) +
+                        " lies after the end of the input (" +
+                        SecondsText(static_cast<double>(frames) / input.sampleRate) + ")");
         if (!ResolveParameter(setting.param, change.id)) return false;
         changes.push_back(change);
     }
@@ -181,6 +189,23 @@ bool Renderer::Prepare()
 
 bool Renderer::ProcessAll()
 {
+    const bool processed = ProcessBlocks();
+    // A render that stopped part of the way ends its progress line too, before any message.
+    if (shownPercent >= 0 && shownPercent < 100) *settings.progress << "\n" << std::flush;
+    return processed;
+}
+
+void Renderer::ShowProgress(int64_t done)
+{
+    if (settings.progress == nullptr) return;
+    const int percent = frames > 0 ? static_cast<int>(done * 100 / frames) : 100;
+    if (percent == shownPercent) return;
+    shownPercent = percent;
+    *settings.progress << "\rrendering " << percent << "%" << (percent == 100 ? "\n" : "") << std::flush;
+}
+
+bool Renderer::ProcessBlocks()
+{
     const ProcessBlock::Layout layout = instance.BlockLayout();
     ProcessBlock block(layout);
     TestEventList eventList(kEventsPerBlock);
@@ -222,6 +247,7 @@ bool Renderer::ProcessAll()
             return Fail("process of the block at sample " + std::to_string(start) +
                         " wrote outside the block's buffers");
         KeepOutputs(block, start, count);
+        ShowProgress(start + count);
     }
     undelivered = (events.size() - nextEvent) + (changes.size() - nextChange);
     return true;

@@ -67,6 +67,9 @@ private:
     // offline set-up at its rate) and started.
     bool Prepare();
     bool ProcessAll();
+    bool ProcessBlocks();
+    // The progress line, updated when the percentage of frames done changes.
+    void ShowProgress(int64_t done);
     void FillInputs(ProcessBlock& block, int64_t start, Steinberg::int32 count);
     void KeepOutputs(ProcessBlock& block, int64_t start, Steinberg::int32 count);
     Steinberg::Vst::ProcessContext ContextAt(int64_t start) const;
@@ -99,6 +102,8 @@ private:
     size_t unmapped = 0;
     size_t undelivered = 0;
     size_t clipped = 0;
+    // The percentage the progress line shows, -1 before the first.
+    int shownPercent = -1;
 };
 
 }  // namespace host

@@ -81,6 +81,13 @@ std::string Fixed(double value, int decimals)
     return text;
 }
 
+std::string SecondsText(double seconds)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, std::fabs(seconds) < 1e9 ? "%.3f s" : "%.3g s", seconds);
+    return text;
+}
+
 std::string ChannelsText(int64_t count)
 {
     return std::to_string(count) + (count == 1 ? " channel" : " channels");

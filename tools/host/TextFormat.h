@@ -31,6 +31,8 @@ std::string Utf8(const Steinberg::Vst::String128 text);
 std::string Hex(uint32_t value);
 // The value with that many decimals.
 std::string Fixed(double value, int decimals);
+// "1.250 s"; very large times in exponent form ("1e+30 s").
+std::string SecondsText(double seconds);
 // "1 channel", "2 channels".
 std::string ChannelsText(int64_t count);
 std::string Quoted(const std::string& text);
