@@ -57,12 +57,13 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(resident.LoadBundle(TestModule("FakeEffect"))) << resident.Error();
-        reinterpret_cast<void (*)()>(resident.Symbol("FakeModuleClearCalls"))();
+        ClearRecord();
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
     std::string Path(const std::string& name) const { return folder + "/" + name; }
 
+    void ClearRecord() { reinterpret_cast<void (*)()>(resident.Symbol("FakeModuleClearCalls"))(); }
     // The calls the fake effect recorded, in order.
     Calls Recorded() const
     {
@@ -95,73 +96,81 @@ protected:
         return settings;
     }
 
+    // Runs the render job; its report goes to report, its error to Error().
+    bool Render(const RenderSettings& settings)
+    {
+        report.str("");
+        return job.Render(settings, report);
+    }
+    const std::string& Error() const { return job.Error(); }
+
     std::string folder;
     ModuleLoader resident;
+    host::RenderJob job;
+    std::ostringstream report;
 };
 
 using RenderJobOrder = FakeEffectTest;
 
-TEST_F(RenderJobOrder, RestoresTheStateBeforeItNegotiatesTheBusesAndSetsUp)
+// The host's order, whatever it sets up: the handler first, the saved state before the buses and
+// the set-up, the buses negotiated for the input's channels even when they already fit, and every
+// block in the set-up's process mode and sample size.
+TEST_F(RenderJobOrder, DrivesThePlugInInTheHostsOrder)
 {
-    RenderSettings settings = Settings();
-    WriteText(Path("saved.state"), "saved");
-    settings.stateIn = Path("saved.state");
-    settings.stateOut = Path("after.state");
-    host::RenderJob job;
-    std::ostringstream out;
-    ASSERT_TRUE(job.Render(settings, out)) << job.Error();
-
-    const Calls expected = {
-        "initialize",
-        "setComponentHandler",
-        "setState(saved)",
-        "setComponentState(saved)",
-        "setState(saved)",
-        "setBusArrangements(2,2)",
-        "activateBus(audio,in,0,1)",
-        "activateBus(audio,out,0,1)",
-        "activateBus(event,in,0,1)",
-        "setupProcessing(offline,32,512,44100)",
-        "setActive(1)",
-        "setProcessing(1)",
-        "process(offline,32,512)",
-        "process(offline,32,488)",
-        "setProcessing(0)",
-        "setActive(0)",
-        "getState",
-        "terminate",
+    struct Case
+    {
+        const char* name;
+        size_t channels;
+        size_t frames;
+        int32 blockSize;
+        bool doublePrecision;
+        bool withState;
+        Calls expected;
     };
-    EXPECT_EQ(Recorded(), expected);
-    EXPECT_EQ(FileText(settings.stateOut), "saved");
-}
-
-TEST_F(RenderJobOrder, NegotiatesTheInputsChannelsAndHandsOverTheSetUpsSampleSizeAndMode)
-{
-    RenderSettings settings = Settings();
-    settings.input = WriteInput("mono.wav", 1, 300);
-    settings.doublePrecision = true;
-    settings.blockSize = 256;
-    host::RenderJob job;
-    std::ostringstream out;
-    ASSERT_TRUE(job.Render(settings, out)) << job.Error();
-
-    const Calls expected = {
-        "initialize",
-        "setComponentHandler",
-        "setBusArrangements(1,1)",
-        "activateBus(audio,in,0,1)",
-        "activateBus(audio,out,0,1)",
-        "activateBus(event,in,0,1)",
-        "setupProcessing(offline,64,256,44100)",
-        "setActive(1)",
-        "setProcessing(1)",
-        "process(offline,64,256)",
-        "process(offline,64,44)",
-        "setProcessing(0)",
-        "setActive(0)",
-        "terminate",
+    const Case cases[] = {
+        {"stereo, a saved state restored and saved",
+         2,
+         1000,
+         512,
+         false,
+         true,
+         {"initialize", "setComponentHandler", "setState(saved)", "setComponentState(saved)", "setState(saved)",
+          "setBusArrangements(2,2)", "activateBus(audio,in,0,1)", "activateBus(audio,out,0,1)",
+          "activateBus(event,in,0,1)", "setupProcessing(offline,32,512,44100)", "setActive(1)", "setProcessing(1)",
+          "process(offline,32,512)", "process(offline,32,488)", "setProcessing(0)", "setActive(0)", "getState",
+          "terminate"}},
+        {"mono in 64-bit samples, no state",
+         1,
+         300,
+         256,
+         true,
+         false,
+         {"initialize", "setComponentHandler", "setBusArrangements(1,1)", "activateBus(audio,in,0,1)",
+          "activateBus(audio,out,0,1)", "activateBus(event,in,0,1)", "setupProcessing(offline,64,256,44100)",
+          "setActive(1)", "setProcessing(1)", "process(offline,64,256)", "process(offline,64,44)", "setProcessing(0)",
+          "setActive(0)", "terminate"}},
     };
-    EXPECT_EQ(Recorded(), expected);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ClearRecord();
+        RenderSettings settings = Settings();
+        settings.input = WriteInput("in.wav", c.channels, c.frames);
+        settings.blockSize = c.blockSize;
+        settings.doublePrecision = c.doublePrecision;
+        if (c.withState)
+        {
+            WriteText(Path("saved.state"), "saved");
+            settings.stateIn = Path("saved.state");
+            settings.stateOut = Path("after.state");
+        }
+        ASSERT_TRUE(Render(settings)) << Error();
+        EXPECT_EQ(Recorded(), c.expected);
+        if (c.withState)
+        {
+            EXPECT_EQ(FileText(settings.stateOut), "saved");
+        }
+    }
 }
 
 TEST_F(RenderJobOrder, StopsBeforeSetUpWhenTheStateOrTheBusesAreRefused)
@@ -180,7 +189,7 @@ TEST_F(RenderJobOrder, StopsBeforeSetUpWhenTheStateOrTheBusesAreRefused)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        reinterpret_cast<void (*)()>(resident.Symbol("FakeModuleClearCalls"))();
+        ClearRecord();
         RenderSettings settings = Settings();
         settings.input = WriteInput("in.wav", c.channels, 100);
         if (*c.state != '\0')
@@ -188,10 +197,8 @@ TEST_F(RenderJobOrder, StopsBeforeSetUpWhenTheStateOrTheBusesAreRefused)
             WriteText(Path("saved.state"), c.state);
             settings.stateIn = Path("saved.state");
         }
-        host::RenderJob job;
-        std::ostringstream out;
-        EXPECT_FALSE(job.Render(settings, out));
-        EXPECT_NE(job.Error().find(c.message), std::string::npos) << job.Error();
+        EXPECT_FALSE(Render(settings));
+        EXPECT_NE(Error().find(c.message), std::string::npos) << Error();
         const Calls calls = Recorded();
         for (const std::string& call : calls) EXPECT_EQ(call.find("setupProcessing"), std::string::npos) << call;
         ASSERT_FALSE(calls.empty());
@@ -219,10 +226,8 @@ TEST_F(RenderJobFiles, RefusesEveryInputAboveOneGibibyte)
         WriteText(huge, "");
         std::filesystem::resize_file(huge, host::kLargestInputFile + 1);
         settings.*c.path = huge;
-        host::RenderJob job;
-        std::ostringstream out;
-        EXPECT_FALSE(job.Render(settings, out));
-        EXPECT_EQ(job.Error(), huge + " is larger than 1 GiB, the most the host reads");
+        EXPECT_FALSE(Render(settings));
+        EXPECT_EQ(Error(), huge + " is larger than 1 GiB, the most the host reads");
         EXPECT_TRUE(Recorded().empty());
         EXPECT_FALSE(std::filesystem::exists(settings.output));
     }
@@ -255,10 +260,8 @@ TEST_F(RenderJobFiles, TakesParameterChangesOnlyAtTimesWithinTheInput)
         SCOPED_TRACE(c.seconds);
         RenderSettings settings = Settings();
         settings.changes.push_back({c.seconds, "gain", 0.0});
-        host::RenderJob job;
-        std::ostringstream out;
-        const bool rendered = job.Render(settings, out);
-        EXPECT_EQ(job.Error(), c.error);
+        const bool rendered = Render(settings);
+        EXPECT_EQ(Error(), c.error);
         EXPECT_EQ(rendered, *c.error == '\0');
         if (!rendered)
         {
@@ -286,11 +289,9 @@ TEST_F(RenderJobFiles, ShowsItsProgressWhereToldAsThePercentageGrows)
     settings.blockSize = 300;
     std::ostringstream progress;
     settings.progress = &progress;
-    host::RenderJob job;
-    std::ostringstream out;
-    ASSERT_TRUE(job.Render(settings, out)) << job.Error();
+    ASSERT_TRUE(Render(settings)) << Error();
     EXPECT_EQ(progress.str(), "\rrendering 30%\rrendering 60%\rrendering 90%\rrendering 100%\n");
-    EXPECT_EQ(out.str().find('%'), std::string::npos);
+    EXPECT_EQ(report.str().find('%'), std::string::npos);
 }
 
 #ifndef _WIN32
@@ -299,10 +300,8 @@ TEST_F(RenderJobFiles, ReportsAStateThatCannotBeSaved)
 {
     RenderSettings settings = Settings();
     settings.stateOut = "/dev/full";
-    host::RenderJob job;
-    std::ostringstream out;
-    EXPECT_FALSE(job.Render(settings, out));
-    EXPECT_EQ(job.Error(), "cannot write /dev/full");
+    EXPECT_FALSE(Render(settings));
+    EXPECT_EQ(Error(), "cannot write /dev/full");
 }
 #endif
 
