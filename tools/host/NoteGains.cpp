@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace host
 {
@@ -14,23 +15,25 @@ constexpr double kSilence = 1e-6;
 std::vector<NoteSpan> NoteSpans(const MidiFile& midi)
 {
     std::vector<NoteSpan> notes;
+    // The sounding notes of each channel and pitch, earliest first, so that a file of many notes
+    // pairs them in one pass.
+    std::vector<std::deque<size_t>> sounding(16 * 128);
     for (const MidiFile::Event& event : midi.events)
     {
         const bool on = event.Kind() == 0x90 && event.data2 > 0;
         const bool off = event.Kind() == 0x80 || (event.Kind() == 0x90 && event.data2 == 0);
+        std::deque<size_t>& same = sounding[event.Channel() * 128u + (event.data1 & 0x7Fu)];
         if (on)
-            notes.push_back(NoteSpan{event.Channel(), event.data1, event.data2, event.seconds, 0.0, false});
-        else if (off)
         {
-            for (NoteSpan& note : notes)
-            {
-                if (!note.released && note.channel == event.Channel() && note.pitch == event.data1)
-                {
-                    note.offSeconds = event.seconds;
-                    note.released = true;
-                    break;
-                }
-            }
+            same.push_back(notes.size());
+            notes.push_back(NoteSpan{event.Channel(), event.data1, event.data2, event.seconds, 0.0, false});
+        }
+        else if (off && !same.empty())
+        {
+            NoteSpan& note = notes[same.front()];
+            same.pop_front();
+            note.offSeconds = event.seconds;
+            note.released = true;
         }
     }
     return notes;
