@@ -30,9 +30,12 @@ run_ctest() {
   local name="$1" dir="$2" timeout="$3"
   local log="$BUILD/$name.ctest.log"
   echo "== $name tests"
+  # The script runs without -e: a failing pipeline goes on, and ctest's own status is read from
+  # PIPESTATUS at once (with pipefail, a "|| true" here would have replaced it).
   ctest --test-dir "$dir" -j "$JOBS" --timeout "$timeout" --output-on-failure 2>&1 | tee "$log" \
-    | grep -v -E '^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|Start +[0-9]+:)' || true
-  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+    | grep -v -E '^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|Start +[0-9]+:)'
+  local codes=("${PIPESTATUS[@]}")
+  [ "${codes[0]}" -eq 0 ] || status=1
   summary+=("$name: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1)")
 }
 
