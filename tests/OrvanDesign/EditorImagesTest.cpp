@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,12 @@ const ImageCase kImages[] = {
     {"backgrounds/QxQuorvitan_About.png", 406, 288, 1, true},
     {"backgrounds/QxQuorvitan_Background.png", 406, 388, 1, true},
 };
+
+// Failures name the file rather than the bytes of the case.
+void PrintTo(const ImageCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
 
 class EditorImageTest : public ::testing::TestWithParam<ImageCase>
 {
