@@ -10,11 +10,13 @@ HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 SRC="$HERE/src"
 
 # The renderer is a tool of this script alone, not of the build.
-if ! command -v rsvg-convert >/dev/null 2>&1 || ! fc-list | grep -q DejaVuSans; then
+if ! command -v rsvg-convert >/dev/null 2>&1 || ! command -v python3 >/dev/null 2>&1 \
+   || [ ! -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ]; then
   as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
-  echo "render: installing librsvg2-bin and fonts-dejavu-core"
+  echo "render: installing librsvg2-bin, fonts-dejavu-core and python3"
   as_root apt-get update -q
-  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -q --no-install-recommends librsvg2-bin fonts-dejavu-core
+  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -q --no-install-recommends \
+    librsvg2-bin fonts-dejavu-core python3
 fi
 
 WORK="$(mktemp -d)"
