@@ -14,6 +14,7 @@ PACKAGES=(
   juce-modules-source-data libpng-dev zlib1g-dev
   binutils-mingw-w64-x86-64 dpkg-dev ca-certificates git
   clang clang-format libclang-rt-14-dev valgrind
+  fonts-dejavu-core
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

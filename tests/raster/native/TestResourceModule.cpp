@@ -1,0 +1,6 @@
+#include "tests/raster/TestResourceModule.h"
+
+RasterModuleHandle TestResourceModule()
+{
+    return nullptr;
+}
