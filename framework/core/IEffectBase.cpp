@@ -210,6 +210,8 @@ void IEffectBase::AcceptEditorValue(int index, double normalised)
     if (record == nullptr) return;
     ILockGuard guard(&pluginLock);
     record->SetFromNormalised(normalised);
+    // The control already shows the user's value; what the plug-in side left for it is older.
+    if (editor != nullptr) editor->DropPendingValue(index);
     SendParamToHost(index, normalised);
     ParamChanged(index);
 }
@@ -237,6 +239,7 @@ void IEffectBase::AttachEditor(ICanvas* newEditor)
         const IParamRecord* record = ParamRecordAt(i);
         newEditor->PushParamToControls(i, record->NormalisedOf(record->value), true);
     }
+    newEditor->PrepareBackBuffers();
     if (editor != newEditor) delete editor;
     editor = newEditor;
 }

@@ -130,7 +130,6 @@ public:
     double** Inputs() const { return InputPointers(); }
     double** Outputs() const { return OutputPointers(); }
     ILatencyDelay* LatencyDelay() const { return latencyDelay; }
-    ICanvas* Editor() const { return editor; }
     int32_t BlockLength() const { return blockLength; }
     int32_t Latency() const { return latency; }
     int32_t CurrentPreset() const { return currentPreset; }
