@@ -7,9 +7,11 @@
 #include "framework/editor/IImageCache.h"
 #include "framework/editor/IWidget.h"
 #include "raster/RasterMemBitmap.h"
+#include "raster/RasterPngFromResource.h"
 #include "raster/RasterSysBitmap.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <new>
 
@@ -341,9 +343,16 @@ bool ICanvas::OpenLink(const char*, const char*, const char*, const char*)
     return false;
 }
 
-std::unique_ptr<RasterMemBitmap> ICanvas::LoadImageResource(int32_t, const char*)
+std::unique_ptr<RasterMemBitmap> ICanvas::LoadImageResource(int32_t resourceId, const char* fileName)
 {
-    return nullptr;
+    const char* dot = fileName != nullptr ? std::strrchr(fileName, '.') : nullptr;
+    if (dot == nullptr) return nullptr;
+    const char* extension = dot + 1;
+    const bool png = std::tolower(static_cast<unsigned char>(extension[0])) == 'p' &&
+                     std::tolower(static_cast<unsigned char>(extension[1])) == 'n' &&
+                     std::tolower(static_cast<unsigned char>(extension[2])) == 'g' && extension[3] == '\0';
+    if (!png) return nullptr;
+    return RasterPngFromResource(moduleInstance, resourceId);
 }
 
 void* ICanvas::OpenEditorWindow(void*)

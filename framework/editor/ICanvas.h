@@ -194,8 +194,13 @@ public:
                                 const IParamRecord* record);
     // Opens a web address; true when it could. No window: false.
     virtual bool OpenLink(const char* url, const char* caption, const char* confirmation, const char* errorText);
-    // The image of a resource, decoded. No window layer: none.
+    // The image of a resource of the module, decoded: the PNG resource with the id when the file
+    // name's last extension is "png" in any case, else none (the name says which decoder the
+    // resource needs, and PNG is the only one).
     virtual std::unique_ptr<RasterMemBitmap> LoadImageResource(int32_t resourceId, const char* fileName);
+    // The module whose resources LoadImageResource reads (not used natively, where the build
+    // embeds the resources into the binary). While the editor is built.
+    void SetModuleInstance(void* module) { moduleInstance = module; }
     // Opens the window as a child of parent; the window layer's body first calls this one, which
     // makes the calling thread the editor's, applies the hand-over table and marks every control
     // dirty, so that the first paint shows everything. Answers the window, here none.
@@ -251,6 +256,7 @@ private:
 
     PointerList controls;
     IEffectBase* plug;
+    void* moduleInstance = nullptr;
     IBounds paintClip;
     std::unique_ptr<RasterSysBitmap> backBuffer;
     int32_t width;
