@@ -31,6 +31,8 @@ add_library(vst3sdk STATIC
   ${_sdk}/public.sdk/source/vst/vstinitiids.cpp
   ${_sdk}/public.sdk/source/vst/vstparameters.cpp
   ${_sdk}/public.sdk/source/vst/vstpresetfile.cpp
+  # The interface IDs that the copy declares and uses but does not define (sdk/README.md).
+  ${CMAKE_SOURCE_DIR}/sdk/public.sdk/source/main/plugviewiids.cpp
 )
 target_include_directories(vst3sdk SYSTEM PUBLIC "${_sdk}")
 target_compile_definitions(vst3sdk PUBLIC RELEASE=1)
@@ -44,7 +46,6 @@ endif()
 add_library(vst3sdk_standins STATIC
   ${CMAKE_SOURCE_DIR}/sdk/public.sdk/source/vst/vstsinglecomponenteffect.cpp
   ${CMAKE_SOURCE_DIR}/sdk/public.sdk/source/main/pluginfactory.cpp
-  ${CMAKE_SOURCE_DIR}/sdk/public.sdk/source/main/plugviewiids.cpp
 )
 target_include_directories(vst3sdk_standins SYSTEM PUBLIC ${CMAKE_SOURCE_DIR}/sdk)
 target_link_libraries(vst3sdk_standins PUBLIC vst3sdk)

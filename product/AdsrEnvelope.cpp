@@ -1,9 +1,10 @@
-// AdsrEnvelope: segment set-up of the envelope generator.
-// Everything here may compute exponentials and logarithms; it runs only when
-// a parameter, the sample rate or a model changes, never per sample.
+// AdsrEnvelope: the segment set-up of the envelope generator, which computes
+// exponentials and logarithms only when a parameter, the sample rate or a
+// model changes, and the per-sample steps of its stages.
 
 #include "product/AdsrEnvelope.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -51,6 +52,56 @@ double SegmentCoef(double ratio, std::int32_t samples)
 {
     if (samples > 0) return std::exp(-std::log((1.0 + ratio) / ratio) / static_cast<double>(samples));
     return 0.0;
+}
+
+// The step of an exponential segment: toward the target beyond its end.
+struct ExponentialStep
+{
+    double coef;
+    double base;
+    double operator()(double level) const { return coef * level + base; }
+};
+
+// The step of a linear segment (or of the fast release).
+struct LinearStep
+{
+    double step;
+    double operator()(double level) const { return level + step; }
+};
+
+// Steps a segment up to count samples on local copies of the level and gain (the values may lie
+// anywhere, so writing them must not make the compiler reload the envelope's fields). The sample
+// on which ended(level) holds clamps to endLevel and hands over to the next stage; it is the last
+// one written.
+template <typename Step, typename Ended>
+int StepSegment(AdsrEnvelope& envelope, double* values, int count, Step step, Ended ended, double endLevel,
+                EnvelopeStage next)
+{
+    const double gain = envelope.gain;
+    double level = envelope.level;
+    for (double* value = values; value != values + count; ++value)
+    {
+        level = step(level);
+        if (ended(level))
+        {
+            envelope.level = endLevel;
+            envelope.stage = next;
+            *value = gain * endLevel;
+            return static_cast<int>(value - values) + 1;
+        }
+        *value = gain * level;
+    }
+    envelope.level = level;
+    return count;
+}
+
+// A decay or a release: linear or exponential by the model that they share.
+template <typename Ended>
+int StepFalling(AdsrEnvelope& envelope, double* values, int count, bool linear, LinearStep linearStep,
+                ExponentialStep exponentialStep, Ended ended, double endLevel, EnvelopeStage next)
+{
+    if (linear) return StepSegment(envelope, values, count, linearStep, ended, endLevel, next);
+    return StepSegment(envelope, values, count, exponentialStep, ended, endLevel, next);
 }
 
 }  // namespace
@@ -122,4 +173,35 @@ void AdsrEnvelope::Recalculate()
     SetSustain(sustain);
     SetReleaseMs(releaseMs);
     fastReleaseStep = 1.0 / (sampleRate * 0.001);
+}
+
+int AdsrEnvelope::Advance(double* values, int count)
+{
+    if (count < 1) return 0;
+    const auto atOrAboveFull = [](double x) { return x >= 1.0; };
+    const auto atOrBelowZero = [](double x) { return x <= 0.0; };
+    const double sustainLevel = sustain;
+    const auto atOrBelowSustain = [sustainLevel](double x) { return x <= sustainLevel; };
+    switch (stage)
+    {
+    case EnvelopeStage::Idle:
+    case EnvelopeStage::Sustain: std::fill(values, values + count, Hold()); return count;
+    case EnvelopeStage::Attack:
+        if (attackLinear)
+            return StepSegment(*this, values, count, LinearStep{attackStep}, atOrAboveFull, 1.0, EnvelopeStage::Decay);
+        return StepSegment(*this, values, count, ExponentialStep{attackCoef, attackBase}, atOrAboveFull, 1.0,
+                           EnvelopeStage::Decay);
+    case EnvelopeStage::Decay:
+        return StepFalling(*this, values, count, decayReleaseLinear, LinearStep{decayStep},
+                           ExponentialStep{decayCoef, decayBase}, atOrBelowSustain, sustainLevel,
+                           EnvelopeStage::Sustain);
+    case EnvelopeStage::Release:
+        return StepFalling(*this, values, count, decayReleaseLinear, LinearStep{releaseStep},
+                           ExponentialStep{releaseCoef, releaseBase}, atOrBelowZero, 0.0, EnvelopeStage::Idle);
+    case EnvelopeStage::FastRelease:
+        return StepSegment(*this, values, count, LinearStep{-fastReleaseStep}, atOrBelowZero, 0.0, EnvelopeStage::Idle);
+    }
+    // Not an envelope stage: the level is held unchanged.
+    std::fill(values, values + count, gain * level);
+    return count;
 }

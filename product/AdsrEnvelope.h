@@ -6,9 +6,10 @@
 // ratio, or linear. The attack has its own model; decay and release share one.
 //
 // The envelope is a value record: no virtual operations, no heap memory and no
-// lock of its own. The product owns one as a plain member and
-// writes some fields directly (stage, gain, sampleRate, the three ratios and
-// the two linear flags, Parts 2.103 and 2.104), so all fields are public.
+// lock of its own. The product owns one as a plain member and writes some
+// fields directly (stage, gain and sampleRate from its block processing, the
+// three ratios and the two linear flags from its parameter changes), so all
+// fields are public.
 //
 // Concurrency: the envelope has no lock; every call comes with the plug-in
 // lock (PluginLock) held by the caller:
@@ -49,8 +50,9 @@ extern const double AnalogTwoReleaseRatio;  // e^-2.3: decay and release of "[an
 
 struct AdsrEnvelope
 {
-    // Fields in their documented order. Times already include the
-    // product's "x 10" multipliers; the envelope knows nothing of them.
+    // The state first, then each segment's time and what is derived from it.
+    // Times already include the product's "x 10" multipliers; the envelope
+    // knows nothing of them.
     // The initialisers only keep a never-set-up envelope harmless (Idle, 0);
     // the product calls Setup at construction.
     EnvelopeStage stage = EnvelopeStage::Idle;  // current stage
@@ -120,54 +122,37 @@ struct AdsrEnvelope
         }
     }
 
-    // Advances one sample and returns gain * level. Audio thread only, once
-    // per sample inside process, with the plug-in lock held by the caller.
-    // Real-time: one multiply-add or add and one comparison; it must not
-    // allocate, block, take a lock or call a transcendental function.
+    // Advances one sample and returns gain * level. Audio thread, with the
+    // plug-in lock held by the caller; allocates nothing, blocks nothing.
     // The sample on which a stage ends already returns the clamped value
     // (1.0, the sustain level or 0); the next stage starts on the next call.
     double NextLevel()
     {
-        switch (stage)
-        {
-        case EnvelopeStage::Idle: level = 0.0; break;
-        case EnvelopeStage::Attack:
-            level = attackLinear ? level + attackStep : attackCoef * level + attackBase;
-            if (level >= 1.0)
-            {
-                level = 1.0;
-                stage = EnvelopeStage::Decay;
-            }
-            break;
-        case EnvelopeStage::Decay:
-            level = decayReleaseLinear ? level + decayStep : decayCoef * level + decayBase;
-            if (level <= sustain)
-            {
-                level = sustain;
-                stage = EnvelopeStage::Sustain;
-            }
-            break;
-        case EnvelopeStage::Sustain: level = sustain; break;
-        case EnvelopeStage::Release:
-            level = decayReleaseLinear ? level + releaseStep : releaseCoef * level + releaseBase;
-            if (level <= 0.0)
-            {
-                level = 0.0;
-                stage = EnvelopeStage::Idle;
-            }
-            break;
-        case EnvelopeStage::FastRelease:
-            level -= fastReleaseStep;
-            if (level <= 0.0)
-            {
-                level = 0.0;
-                stage = EnvelopeStage::Idle;
-            }
-            break;
-        default:
-            // Not an envelope stage; the level is held unchanged.
-            break;
-        }
+        double value = 0.0;
+        Advance(&value, 1);
+        return value;
+    }
+
+    // Advances up to count samples, all of them in the current stage: writes
+    // what NextLevel would answer for each of them into values and answers
+    // how many it wrote. It stops after the sample that ends the stage, so
+    // every value but the last was stepped in the stage the call began in, and
+    // the last one leaves the stage that follows. Idle and Sustain never end by
+    // themselves: they take all count samples. Nothing for a count below 1.
+    // Audio thread, as NextLevel; the steps run on local copies of the fields,
+    // one multiply-add or add and one comparison per sample.
+    int Advance(double* values, int count);
+
+    // Idle and Sustain hold one level until the product changes the stage, so
+    // a run of their samples needs no step per sample (Hold).
+    bool Holds() const { return stage == EnvelopeStage::Idle || stage == EnvelopeStage::Sustain; }
+
+    // One or more samples of Idle or Sustain at once (only while Holds()): the
+    // level becomes the held one, and the answer is what NextLevel answers for
+    // each of the samples. Audio thread, as NextLevel.
+    double Hold()
+    {
+        level = stage == EnvelopeStage::Sustain ? sustain : 0.0;
         return gain * level;
     }
 };

@@ -1,5 +1,7 @@
 #include "product/Quorvitan.h"
 
+#include "framework/core/FrameGroups.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,8 +9,48 @@ namespace
 {
 
 const char* const kModelCaptions[] = {"[analog 1]", "[analog 2]", "[digital]"};
+// Stereo in, stereo out; one preset slot.
+const char* const kChannelPairs = "2-2";
+constexpr int kChannels = 2;
+constexpr int kPresets = 1;
 // The lowest "bottom level", which stands for silence.
 constexpr double kBottomLevelSilence = -60.0;
+
+// The envelope values of a run that moves are computed into a buffer of this many on the stack.
+constexpr int kRunFrames = 128;
+
+// The completed blocks' peaks are for the envelope history display, which the editor brings;
+// without it they have no reader.
+const auto kNoHistory = [](double) {};
+
+// The gain for the envelope value e: from the floor gain where the envelope is closed to unity
+// where it is open, turned over with "inverse"; slope is the floor gain minus 1.
+inline double GainFactor(double slope, double e, bool inverse)
+{
+    return inverse ? 1.0 + slope * e : 1.0 + slope * (1.0 - e);
+}
+
+// outputs := factorAt(i) x inputs for frames frames from `first` on, both channels. Each group of
+// frames reads both inputs before it writes: in place, input and output are one buffer.
+template <typename FactorAt>
+void ScaleStereo(const double* const* inputs, double* const* outputs, int first, int frames, FactorAt factorAt)
+{
+    const double* inLeft = inputs[0] + first;
+    const double* inRight = inputs[1] + first;
+    double* outLeft = outputs[0] + first;
+    double* outRight = outputs[1] + first;
+    ForEachFrameGroup<2>(frames,
+                         [&](int i, auto width)
+                         {
+                             constexpr int kWidth = decltype(width)::value;
+                             double factor[kWidth], left[kWidth], right[kWidth];
+                             for (int k = 0; k < kWidth; ++k) factor[k] = factorAt(i + k);
+                             for (int k = 0; k < kWidth; ++k) left[k] = inLeft[i + k];
+                             for (int k = 0; k < kWidth; ++k) right[k] = inRight[i + k];
+                             for (int k = 0; k < kWidth; ++k) outLeft[i + k] = factor[k] * left[k];
+                             for (int k = 0; k < kWidth; ++k) outRight[i + k] = factor[k] * right[k];
+                         });
+}
 
 }  // namespace
 
@@ -16,16 +58,22 @@ IEffectConfig Quorvitan::Configuration()
 {
     IEffectConfig config;
     config.paramCount = kParamCount;
-    config.presetCount = 1;
-    config.channels = "2-2";
+    config.presetCount = kPresets;
+    config.channels = kChannelPairs;
     return config;
+}
+
+bool Quorvitan::ConstructionComplete() const
+{
+    return ParamCount() == kParamCount && InputLineCount() == kChannels && OutputLineCount() == kChannels &&
+           LegalPairCount() > 0 && PresetCount() == kPresets;
 }
 
 Quorvitan::Quorvitan() : IEffectVST3(Configuration())
 {
     // Provisional times; the parameters' defaults follow below, once the records exist.
     envelope.Setup(sampleRate, 10.0, 15.0, 0.95, 30.0);
-    // Without memory for every record the instance is incomplete and is never handed out.
+    // Without memory for all it needs the instance is incomplete and is never handed out.
     if (!ConstructionComplete()) return;
     DefineParameters();
 
@@ -114,27 +162,74 @@ bool Quorvitan::HandleMidiMessage(ITimedMidiMessage* message)
 
 void Quorvitan::ProcessAudioBlock(double* const* inputs, double* const* outputs, int frames)
 {
-    const double g = bottomGain;
-    for (int i = 0; i < frames; ++i)
+    for (int frame = 0; frame < frames;)
     {
-        while (midiQueue.front != midiQueue.end && midiQueue.buffer[midiQueue.front].offset <= i)
-            DispatchMidiMessage(midiQueue.buffer[midiQueue.front++]);
-
-        double e = envelope.NextLevel();
-        if (aftertouchOn && (envelope.stage == EnvelopeStage::Decay || envelope.stage == EnvelopeStage::Sustain))
-            e += (channelPressure / 127.0) * (1.0 - e);
-
-        double peak = 0.0;
-        downSampler.Push(e, peak);
-
-        const double factor = inverseOn ? 1.0 + (g - 1.0) * e : 1.0 + (g - 1.0) * (1.0 - e);
-        // Read both inputs before writing: in place, input and output are one buffer.
-        const double left = inputs[0][i];
-        const double right = inputs[1][i];
-        outputs[0][i] = factor * left;
-        outputs[1][i] = factor * right;
+        ApplyDueMessages(frame);
+        const int runEnd = NextMessageFrame(frames);
+        while (frame < runEnd) frame += RenderRun(inputs, outputs, frame, runEnd - frame);
     }
+    CarryMessagesIntoNextBlock(frames);
+}
 
+void Quorvitan::ApplyDueMessages(int frame)
+{
+    while (midiQueue.front != midiQueue.end && midiQueue.buffer[midiQueue.front].offset <= frame)
+        DispatchMidiMessage(midiQueue.buffer[midiQueue.front++]);
+}
+
+int Quorvitan::NextMessageFrame(int frames) const
+{
+    if (midiQueue.front == midiQueue.end) return frames;
+    return std::min(frames, static_cast<int>(midiQueue.buffer[midiQueue.front].offset));
+}
+
+inline bool Quorvitan::PressureLifts(EnvelopeStage stage) const
+{
+    return aftertouchOn && (stage == EnvelopeStage::Decay || stage == EnvelopeStage::Sustain);
+}
+
+inline double Quorvitan::Lifted(double e) const
+{
+    return e + (channelPressure / 127.0) * (1.0 - e);
+}
+
+int Quorvitan::RenderRun(double* const* inputs, double* const* outputs, int first, int frames)
+{
+    if (!envelope.Holds()) return RenderMovingRun(inputs, outputs, first, frames);
+    RenderHeldRun(inputs, outputs, first, frames);
+    return frames;
+}
+
+void Quorvitan::RenderHeldRun(double* const* inputs, double* const* outputs, int first, int frames)
+{
+    double e = envelope.Hold();
+    if (PressureLifts(envelope.stage)) e = Lifted(e);
+    downSampler.PushRepeated(e, frames, kNoHistory);
+    const double factor = GainFactor(bottomGain - 1.0, e, inverseOn);
+    ScaleStereo(inputs, outputs, first, frames, [factor](int) { return factor; });
+}
+
+int Quorvitan::RenderMovingRun(double* const* inputs, double* const* outputs, int first, int frames)
+{
+    double values[kRunFrames];
+    const EnvelopeStage stage = envelope.stage;
+    const int count = envelope.Advance(values, std::min(frames, kRunFrames));
+    // The pressure acts by the stage after each step: every value but the last was stepped in
+    // the run's stage, the last one left the stage that the run ended in.
+    if (PressureLifts(stage))
+        for (int i = 0; i < count - 1; ++i) values[i] = Lifted(values[i]);
+    if (PressureLifts(envelope.stage)) values[count - 1] = Lifted(values[count - 1]);
+    downSampler.Push(values, count, kNoHistory);
+    const double slope = bottomGain - 1.0;
+    if (inverseOn)
+        ScaleStereo(inputs, outputs, first, count, [&](int i) { return GainFactor(slope, values[i], true); });
+    else
+        ScaleStereo(inputs, outputs, first, count, [&](int i) { return GainFactor(slope, values[i], false); });
+    return count;
+}
+
+void Quorvitan::CarryMessagesIntoNextBlock(int frames)
+{
     midiQueue.Compact();
     for (int32_t k = midiQueue.front; k < midiQueue.end; ++k) midiQueue.buffer[k].offset -= frames;
 }
@@ -231,6 +326,8 @@ void Quorvitan::ParamChanged(int index)
         {
             envelope.stage = EnvelopeStage::FastRelease;
             heldNoteCount = 0;
+            triggerRearmed = true;
+            resetBlock = BlocksBegun();
         }
         break;
     case kAttackTimeX10:
@@ -285,12 +382,19 @@ void Quorvitan::ApplyReleaseShape()
 void Quorvitan::ApplyTrigger()
 {
     // Hosts send an automated value again with every block: only turning the switch on starts
-    // the attack, or a held "on" would restart it block after block.
+    // the attack, or a held "on" would restart it block after block. A reset re-arms it, so that
+    // the envelope does not stay shut while "trigger" stays on; a held reset, sent again with
+    // every block, keeps cutting.
     const bool wasOn = triggerOn;
     triggerOn = SwitchOn(kTrigger);
     if (heldNoteCount != 0) return;
     if (!triggerOn)
+    {
         envelope.stage = EnvelopeStage::Release;
-    else if (!wasOn)
-        envelope.GateOn();
+        return;
+    }
+    const bool rearmedStarts = triggerRearmed && resetBlock != BlocksBegun();
+    if (wasOn && !rearmedStarts) return;
+    envelope.GateOn();
+    triggerRearmed = false;
 }

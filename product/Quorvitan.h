@@ -34,9 +34,10 @@ public:
     // The product's configuration of the plug-in base.
     static IEffectConfig Configuration();
 
-    // Whether the constructor could make every parameter record (memory may run out): only a
-    // complete instance may be handed to a host.
-    bool ConstructionComplete() const { return ParamCount() == kParamCount; }
+    // Whether the constructor could make everything the instance works with (memory may run
+    // out): every parameter record, both channel lines each way, a legal channel pair and the
+    // preset slot. Only a complete instance may be handed to a host.
+    bool ConstructionComplete() const;
 
     AdsrEnvelope envelope;
     PeakDetectingDownSampler downSampler;
@@ -51,8 +52,32 @@ public:
     bool inverseOn = false;
     bool aftertouchOn = false;
     bool triggerOn = false;
+    // A reset has cut the envelope since "trigger" last started it: the next "on" of "trigger"
+    // starts it again, unless it comes with the block in which a reset acted.
+    bool triggerRearmed = false;
+    uint64_t resetBlock = 0;
 
 private:
+    // --- Block processing: audio thread, inside ProcessAudioBlock; no allocation, no lock ---
+
+    // Dispatches every queued message due at or before the frame.
+    void ApplyDueMessages(int frame);
+    // The frame at which the next queued message falls due, frames when none does in the block.
+    int NextMessageFrame(int frames) const;
+    // Renders frames frames from `first` on, or fewer when the envelope's stage ends earlier,
+    // with no message in between; answers the frames rendered (at least 1 of at least 1).
+    int RenderRun(double* const* inputs, double* const* outputs, int first, int frames);
+    // A run of Idle or Sustain: one envelope value for all of its frames, a plain gain.
+    void RenderHeldRun(double* const* inputs, double* const* outputs, int first, int frames);
+    // A run of a moving stage, at most kRunFrames long: the envelope's values, then their gains.
+    int RenderMovingRun(double* const* inputs, double* const* outputs, int first, int frames);
+    // Whether channel pressure lifts the envelope value of a step that leaves this stage.
+    bool PressureLifts(EnvelopeStage stage) const;
+    // The envelope value e lifted by the channel pressure's share of the rest to 1.
+    double Lifted(double e) const;
+    // Keeps the messages not yet due, their offsets moved into the next block's frame.
+    void CarryMessagesIntoNextBlock(int frames);
+
     void DefineParameters();
     IParamRecord& Record(EnvelopeParam index) const { return *ParamRecordAt(index); }
     double Snapped(EnvelopeParam index) const { return Record(index).SnapToMarkedValue(); }

@@ -28,7 +28,7 @@ int32_t AlignedLeft(const RasterRect& rect, int32_t width, uint32_t flags)
 }
 
 // Puts `colour` onto `dest` through the coverage in the scratch's top-left extent placed at
-// (x, y), inside the clip [clipLeft, clipRight) × [clipTop, clipBottom). Each colour channel
+// (x, y), inside `clip` (right and bottom exclusive) and `dest`. Each colour channel
 // mixes by its own coverage (sub-pixel glyphs keep their fringes), scaled by `alphaLevel`; the
 // result's alpha is the "over" of the strongest coverage.
 void ComposeCoverage(RasterBitmap& dest, const RasterBitmap& coverage, const RasterTextExtent& extent, int32_t x,

@@ -39,8 +39,8 @@ void Plot(RasterBitmap& dest, const StrokeAxes& axes, int64_t a, int64_t b, uint
 void NarrowByMinorAxis(double b0, int sign, double slope, int32_t sizeB, int64_t& lo, int64_t& hi)
 {
     if (slope <= 0.0) return;
-    double tLo = sign > 0 ? -1.0 - b0 : b0 - sizeB;
-    double tHi = sign > 0 ? sizeB - b0 : b0 + 1.0;
+    const double tLo = sign > 0 ? -1.0 - b0 : b0 - sizeB;
+    const double tHi = sign > 0 ? sizeB - b0 : b0 + 1.0;
     const double first = std::floor(tLo / slope) - 1.0;
     const double last = std::ceil(tHi / slope) + 1.0;
     if (first > static_cast<double>(lo)) lo = first > static_cast<double>(hi) ? hi + 1 : static_cast<int64_t>(first);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up, builds both targets and runs every test: the native tests (plain, under
-# AddressSanitizer/UBSan and under ThreadSanitizer) and the Windows test programs under Wine. Exits non-zero on any failure.
+# Sets everything up, builds every target and runs every test: the native tests (plain, under
+# AddressSanitizer/UBSan, under ThreadSanitizer and built with clang), a bounded run of each fuzz
+# target and the Windows test programs under Wine. Exits non-zero on any failure.
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${QUORVITAN_BUILD:-$ROOT/build}"
@@ -21,7 +22,7 @@ if ! (cd "$ROOT" && list_sources | xargs -0 clang-format --dry-run --Werror); th
   echo "format check: run clang-format -i on the files above" >&2
   exit 1
 fi
-bash "$ROOT/scripts/build.sh" native asan tsan windows || exit 1
+bash "$ROOT/scripts/build.sh" native asan tsan clang fuzz windows || exit 1
 
 status=0
 summary=()
@@ -29,15 +30,40 @@ run_ctest() {
   local name="$1" dir="$2" timeout="$3"
   local log="$BUILD/$name.ctest.log"
   echo "== $name tests"
+  # The script runs without -e: a failing pipeline goes on, and ctest's own status is read from
+  # PIPESTATUS at once (with pipefail, a "|| true" here would have replaced it).
   ctest --test-dir "$dir" -j "$JOBS" --timeout "$timeout" --output-on-failure 2>&1 | tee "$log" \
-    | grep -v -E '^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|Start +[0-9]+:)' || true
-  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+    | grep -v -E '^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|Start +[0-9]+:)'
+  local codes=("${PIPESTATUS[@]}")
+  [ "${codes[0]}" -eq 0 ] || status=1
   summary+=("$name: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1)")
 }
 
 run_ctest native "$BUILD/native" 120
 run_ctest asan "$BUILD/asan" 300
 run_ctest tsan "$BUILD/tsan" 300
+run_ctest clang "$BUILD/clang" 120
+
+# Each fuzz target for a fixed number of inputs from its seed corpus, copied to a scratch folder so
+# that nothing is written into the tree; a fixed seed makes a failure repeat with the same command.
+run_fuzz() {
+  local name="$1" runs="$2"
+  local scratch="$BUILD/fuzz-check/$name"
+  rm -rf "$scratch"
+  mkdir -p "$scratch/corpus"
+  cp "$ROOT/tests/fuzz/corpus/$name/"* "$scratch/corpus/"
+  echo "== fuzz $name ($runs inputs)"
+  if "$BUILD/fuzz/tests/fuzz/quorvitan_fuzz_$name" -runs="$runs" -seed=1 -artifact_prefix="$scratch/" \
+       "$scratch/corpus" >"$scratch.log" 2>&1; then
+    summary+=("fuzz $name: $runs inputs, no finding")
+  else
+    tail -n 40 "$scratch.log"
+    status=1
+    summary+=("fuzz $name: FAILED, reproducer in $scratch/ (log $scratch.log)")
+  fi
+}
+run_fuzz state 6000
+run_fuzz process 12000
 
 # Wine: a persistent wineserver and one finished start-up before ctest, or ctest waits for Wine's
 # background services that hold its output pipe.

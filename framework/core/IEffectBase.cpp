@@ -1,5 +1,6 @@
 #include "framework/core/IEffectBase.h"
 
+#include "framework/core/FrameGroups.h"
 #include "framework/core/TextField.h"
 #include "framework/core/Trace.h"
 #include "framework/editor/ICanvas.h"
@@ -38,6 +39,40 @@ bool SizeScratch(GrowBuffer& scratch, int32_t frames)
 void ZeroScratch(GrowBuffer& scratch)
 {
     if (scratch.Used() > 0) std::memset(scratch.Data(), 0, static_cast<size_t>(scratch.Used()));
+}
+
+// Single to double precision: exact.
+void Widen(const float* source, double* destination, int frames)
+{
+    ForEachFrameGroup<4>(frames,
+                         [&](int first, auto width)
+                         {
+                             for (int k = 0; k < width; ++k)
+                                 destination[first + k] = static_cast<double>(source[first + k]);
+                         });
+}
+
+// Double to single precision, rounded to nearest.
+void Narrow(const double* source, float* destination, int frames)
+{
+    ForEachFrameGroup<4>(frames,
+                         [&](int first, auto width)
+                         {
+                             for (int k = 0; k < width; ++k)
+                                 destination[first + k] = static_cast<float>(source[first + k]);
+                         });
+}
+
+// One channel of a pass-through: the source's samples, or silence where there is no source. A
+// channel that the host hands over in place keeps its samples.
+template <typename Sample>
+void CopyOrSilence(const Sample* source, Sample* destination, int frames)
+{
+    const size_t bytes = sizeof(Sample) * static_cast<size_t>(frames);
+    if (source == nullptr)
+        std::memset(destination, 0, bytes);
+    else if (source != destination)
+        std::memmove(destination, source, bytes);
 }
 
 template <typename T>
@@ -372,7 +407,7 @@ bool IEffectBase::LoadPreset(int index)
 
 // --- Rendering ---
 
-void IEffectBase::ImportInputs(int start, int count, float* const* hostChannels, int frames)
+void IEffectBase::ImportInputs(int start, int count, float* const* hostChannels, int frames, int firstFrame)
 {
     int last = start + count - 1;
     if (last > InputLineCount() - 1) last = InputLineCount() - 1;
@@ -384,7 +419,10 @@ void IEffectBase::ImportInputs(int start, int count, float* const* hostChannels,
         if (!line->connected) continue;
         double* scratch = line->Scratch();
         const float* source = hostChannels != nullptr ? hostChannels[hostIndex] : nullptr;
-        for (int j = 0; j < frames; ++j) scratch[j] = source != nullptr ? static_cast<double>(source[j]) : 0.0;
+        if (source != nullptr)
+            Widen(source + firstFrame, scratch, frames);
+        else if (frames > 0)
+            std::memset(scratch, 0, sizeof(double) * static_cast<size_t>(frames));
         *line->slot = scratch;
         ++hostIndex;
     }
@@ -402,9 +440,27 @@ void IEffectBase::RenderFloatBypassed(int frames)
     ExportOutputs(frames);
 }
 
+void IEffectBase::PassThroughFloat(float* const* hostInputs, int firstFrame, int frames)
+{
+    if (frames <= 0) return;
+    // The host channels go to the connected input lines in line order, as ImportInputs hands them.
+    int hostIndex = 0;
+    for (int i = 0; i < OutputLineCount(); ++i)
+    {
+        const float* source = nullptr;
+        if (i < InputLineCount() && InputLineAt(i)->connected)
+        {
+            if (hostInputs != nullptr && hostInputs[hostIndex] != nullptr) source = hostInputs[hostIndex] + firstFrame;
+            ++hostIndex;
+        }
+        IOutputLine* line = OutputLineAt(i);
+        if (line->connected && line->hostDestination != nullptr) CopyOrSilence(source, line->hostDestination, frames);
+    }
+}
+
 void IEffectBase::RenderBypassed(int frames)
 {
-    if (latency != 0 && latencyDelay != nullptr)
+    if (BypassDelays())
         latencyDelay->ProcessBlock(InputPointers(), OutputPointers(), frames);
     else
         PassThrough(InputPointers(), OutputPointers(), frames);
@@ -419,18 +475,8 @@ void IEffectBase::ClearScratchBuffers()
 void IEffectBase::PassThrough(double* const* inputs, double* const* outputs, int frames)
 {
     if (frames <= 0) return;
-    const size_t bytes = sizeof(double) * static_cast<size_t>(frames);
     for (int i = 0; i < OutputLineCount(); ++i)
-    {
-        if (i < InputLineCount())
-        {
-            if (outputs[i] != inputs[i]) std::memmove(outputs[i], inputs[i], bytes);
-        }
-        else
-        {
-            std::memset(outputs[i], 0, bytes);
-        }
-    }
+        CopyOrSilence(i < InputLineCount() ? inputs[i] : nullptr, outputs[i], frames);
 }
 
 void IEffectBase::ExportOutputs(int frames)
@@ -439,8 +485,6 @@ void IEffectBase::ExportOutputs(int frames)
     {
         IOutputLine* line = OutputLineAt(i);
         if (!line->connected || line->hostDestination == nullptr) continue;
-        const double* source = *line->slot;
-        float* destination = line->hostDestination;
-        for (int j = 0; j < frames; ++j) destination[j] = static_cast<float>(source[j]);
+        Narrow(*line->slot, line->hostDestination, frames);
     }
 }

@@ -155,12 +155,19 @@ public:
 
     // --- Rendering (audio thread, under the plug-in lock; no allocation) ---
 
-    // Converts host input channels into the scratch buffers of the connected input lines.
-    void ImportInputs(int start, int count, float* const* hostChannels, int frames);
+    // Converts frames samples of host input channels, from firstFrame on, into the scratch buffers
+    // of the connected input lines.
+    void ImportInputs(int start, int count, float* const* hostChannels, int frames, int firstFrame = 0);
     // Renders a block through ProcessAudioBlock and converts the connected output lines.
     void RenderFloat(int frames);
     // Renders a bypassed block (pass-through or latency delay) and converts as RenderFloat.
     void RenderFloatBypassed(int frames);
+    // The bypass render without latency in single precision: the host's input samples, from
+    // firstFrame on, go as they are to the host destinations of the connected output lines
+    // (silence where no input line is fed), without the round trip through double precision.
+    void PassThroughFloat(float* const* hostInputs, int firstFrame, int frames);
+    // Whether a bypassed block goes through the latency delay instead of passing through.
+    bool BypassDelays() const { return latency != 0 && latencyDelay != nullptr; }
     // Fills every line's scratch buffer with zeros.
     void ClearScratchBuffers();
 

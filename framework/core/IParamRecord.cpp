@@ -122,7 +122,8 @@ double IParamRecord::SnappedNormalised() const
 
 double IParamRecord::NormalisedOf(double plain) const
 {
-    const double clamped = plain < min ? min : std::min(plain, max);
+    // A plain value that is no number (a host may send one) counts as the low end.
+    const double clamped = !(plain >= min) ? min : std::min(plain, max);
     return std::pow((clamped - min) / (max - min), 1.0 / shape);
 }
 

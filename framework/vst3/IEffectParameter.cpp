@@ -1,6 +1,6 @@
 #include "framework/vst3/IEffectParameter.h"
 
-#include "framework/vst3/VstText.h"
+#include "text/VstText.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -26,9 +26,9 @@ void NarrowForNumber(const TChar* text, char* out, int size)
 IEffectParameter::IEffectParameter(IParamRecord* record, ParamID id, UnitID unitId) : record(record)
 {
     info.id = id;
-    WidenText(record->name, info.title, 128);
+    WidenText(record->name, info.title);
     info.shortTitle[0] = 0;
-    WidenText(record->label, info.units, 128);
+    WidenText(record->label, info.units);
     info.stepCount = record->type == kParamNumber ? 0 : static_cast<int32>(record->max - record->min);
     info.defaultNormalizedValue = record->NormalisedOf(record->defaultValue);
     info.unitId = unitId;
@@ -41,7 +41,7 @@ void IEffectParameter::ValueText(const IParamRecord& record, double normalised, 
 {
     char value[kValueTextSize];
     record.FormatValueTextOf(record.PlainOf(normalised), value);
-    WidenText(value, text, 128);
+    WidenText(value, text, kString128Units);
 }
 
 void IEffectParameter::toString(ParamValue normalised, String128 text) const

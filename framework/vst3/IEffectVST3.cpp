@@ -2,8 +2,8 @@
 
 #include "framework/core/IdentifyHost.h"
 #include "framework/vst3/IEffectParameter.h"
-#include "framework/vst3/VstText.h"
 #include "pluginterfaces/vst/ivsthostapplication.h"
+#include "text/VstText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -90,11 +90,6 @@ tresult PLUGIN_API IEffectVST3::queryInterface(const TUID iid, void** obj)
 {
     QUERY_INTERFACE(iid, obj, IUnitInfo::iid, IUnitInfo)
     QUERY_INTERFACE(iid, obj, IMidiMapping::iid, IMidiMapping)
-    if (FUnknownPrivate::iidEqual(iid, IConnectionPoint::iid))
-    {
-        if (obj != nullptr) *obj = nullptr;
-        return kNoInterface;
-    }
     return SingleComponentEffect::queryInterface(iid, obj);
 }
 
@@ -115,22 +110,42 @@ tresult PLUGIN_API IEffectVST3::initialize(FUnknown* context)
     // A second initialize while the first one holds is refused, also when the first came without
     // a context: the buses and parameters exist once.
     const bool first = !initialised;
-    if (first)
+    const HostKind previousHostKind = hostKind;
+    const int32_t previousHostVersion = hostVersion;
+    try
     {
-        EditController::initialize(context);
-        initialised = true;
+        if (first)
+        {
+            EditController::initialize(context);
+            initialised = true;
+        }
+
+        IdentifyHostApplication(context);
+
+        if (first)
+        {
+            AddBuses();
+            AddHostParameters();
+        }
+
+        HostConnected();
+        LoadPreset(0);
     }
-
-    IdentifyHostApplication(context);
-
-    if (first)
+    catch (const std::bad_alloc&)
     {
-        AddBuses();
-        AddHostParameters();
+        // The SDK's buses and parameters are made with plain new and standard containers. Without
+        // memory for all of them the host gets none, and the object is as it was before the call.
+        if (first)
+        {
+            parameters.removeAll();
+            removeAllBusses();
+            hostContext = nullptr;
+            initialised = false;
+        }
+        hostKind = previousHostKind;
+        hostVersion = previousHostVersion;
+        return kOutOfMemory;
     }
-
-    HostConnected();
-    LoadPreset(0);
     return first ? kResultOk : kResultFalse;
 }
 
@@ -198,39 +213,56 @@ void IEffectVST3::AddHostParameters()
     if (acceptsMidi)
     {
         WidenText("MIDI Aftertouch", title, kString128Units);
-        auto* aftertouch = new RangeParameter(title, kAftertouchParamId, units, 0.0, 1.0, 0.0, 0,
-                                              ParameterInfo::kIsReadOnly, kRootUnitId);
+        IPtr<RangeParameter> aftertouch = owned(new RangeParameter(title, kAftertouchParamId, units, 0.0, 1.0, 0.0, 0,
+                                                                   ParameterInfo::kIsReadOnly, kRootUnitId));
         aftertouch->setPrecision(1);
-        parameters.addParameter(aftertouch);
+        AddHostParameter(aftertouch);
     }
 
     if (PresetCount() > 0)
     {
         WidenText("Preset", title, kString128Units);
-        auto* preset = new Parameter(title, kPresetParamId, units, 0.0, PresetCount(), ParameterInfo::kIsProgramChange,
-                                     kRootUnitId);
+        IPtr<Parameter> preset = owned(new Parameter(title, kPresetParamId, units, 0.0, PresetCount(),
+                                                     ParameterInfo::kIsProgramChange, kRootUnitId));
         preset->setPrecision(4);
-        parameters.addParameter(preset);
+        AddHostParameter(preset);
     }
 
     if (!isInstrument)
     {
         WidenText("Bypass", title, kString128Units);
-        auto* bypass = new StringListParameter(
+        IPtr<StringListParameter> bypass = owned(new StringListParameter(
             title, kBypassParamId, units,
-            ParameterInfo::kCanAutomate | ParameterInfo::kIsList | ParameterInfo::kIsBypass, kRootUnitId);
+            ParameterInfo::kCanAutomate | ParameterInfo::kIsList | ParameterInfo::kIsBypass, kRootUnitId));
         String128 entry;
         WidenText("off", entry, kString128Units);
         bypass->appendString(entry);
         WidenText("on", entry, kString128Units);
         bypass->appendString(entry);
-        parameters.addParameter(bypass);
+        AddHostParameter(bypass);
     }
 
     for (int i = 0; i < ParamCount(); ++i)
     {
         IParamRecord* record = ParamRecordAt(i);
-        parameters.addParameter(new IEffectParameter(record, static_cast<ParamID>(i), UnitIdForGroup(record)));
+        AddHostParameter(owned(new IEffectParameter(record, static_cast<ParamID>(i), UnitIdForGroup(record))));
+    }
+}
+
+void IEffectVST3::AddHostParameter(Parameter* parameter)
+{
+    // The container takes over a reference of its own. It may throw before it takes it (growing
+    // its index) or after (growing its list, when it drops the reference again); the caller's
+    // reference frees the parameter in both cases.
+    parameter->addRef();
+    try
+    {
+        parameters.addParameter(parameter);
+    }
+    catch (const std::bad_alloc&)
+    {
+        if (parameter->getRefCount() > 1) parameter->release();
+        throw;
     }
 }
 
@@ -274,8 +306,10 @@ tresult PLUGIN_API IEffectVST3::setKnobMode(KnobMode)
     return kResultOk;
 }
 
+// Any thread; the set-up is read under the plug-in lock, under which setupProcessing writes it.
 bool IEffectVST3::IsOfflineRender()
 {
+    ILockGuard guard(&pluginLock);
     return processingSetUp && processSetup.processMode == kOffline;
 }
 

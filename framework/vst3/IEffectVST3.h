@@ -20,9 +20,10 @@ constexpr Steinberg::Vst::ParamID kBypassParamId = 0x62706173;      // 'bpas'
 //
 // Threads: `process` runs on the host's audio thread and holds the plug-in lock for the whole
 // call; it allocates nothing. Everything else comes from the host's UI thread: set-up calls
-// (while processing is off), controller calls, units, views. Controller calls that read or write
-// a parameter record, the bypass flag or the last process context take the plug-in lock for that
-// copy only.
+// (while processing is off; some hosts make them from an engine thread of their own), controller
+// calls, units, views. The set-up calls write the sample rate, block length and line slots under
+// the plug-in lock; controller calls that read or write a parameter record, the bypass flag or
+// the last process context take it for that copy only.
 class IEffectVST3 : public IEffectBase,
                     public Steinberg::Vst::IUnitInfo,
                     public Steinberg::Vst::SingleComponentEffect,
@@ -67,6 +68,8 @@ public:
     Steinberg::tresult PLUGIN_API getParamStringByValue(Steinberg::Vst::ParamID id,
                                                         Steinberg::Vst::ParamValue normalised,
                                                         Steinberg::Vst::String128 text) SMTG_OVERRIDE;
+    Steinberg::Vst::ParamValue PLUGIN_API normalizedParamToPlain(Steinberg::Vst::ParamID id,
+                                                                 Steinberg::Vst::ParamValue normalised) SMTG_OVERRIDE;
     Steinberg::Vst::ParamValue PLUGIN_API plainParamToNormalized(Steinberg::Vst::ParamID id,
                                                                  Steinberg::Vst::ParamValue plain) SMTG_OVERRIDE;
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) SMTG_OVERRIDE;
@@ -127,30 +130,52 @@ public:
     void NotifyEditorClosed() { EditorClosed(); }
     void NotifyViewResizeDone() { ViewResizeDone(); }
 
+protected:
+    // The blocks that process has begun, the one running included. Changes that arrive with the
+    // same count came with the same block, or between the same two blocks from the UI thread.
+    // Read under the plug-in lock, under which process counts.
+    uint64_t BlocksBegun() const { return blocksBegun; }
+
 private:
-    // A normalised value from the host, made safe to store: NaN gives nothing (false), the rest
-    // is held to 0..1.
-    static bool SanitiseNormalised(double& value);
+    // A normalised value from the host, held to 0..1 before any conversion sees it (NaN gives 0):
+    // the conversions expect 0..1, and a host may send anything.
+    static double HeldNormalised(double value);
 
     void AddBuses();
     void AddHostParameters();
+    // Adds a parameter to the container, which takes a reference of its own; the caller keeps its
+    // reference. Throws std::bad_alloc when memory runs out; the container may then keep an index
+    // entry without its parameter, which removeAll clears.
+    void AddHostParameter(Steinberg::Vst::Parameter* parameter);
     void IdentifyHostApplication(Steinberg::FUnknown* context);
     Steinberg::Vst::UnitID UnitIdForGroup(IParamRecord* record);
     Steinberg::Vst::ProcessContext ContextCopy();
 
     void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
     void ApplyParameterChange(Steinberg::Vst::ParamID id, double normalised);
-    void ApplyNoteEvents(Steinberg::Vst::IEventList* events);
+    // The block's note events for HandleMidiMessage; `frames` is the block's sample count.
+    void ApplyNoteEvents(Steinberg::Vst::IEventList* events, Steinberg::int32 frames);
     void DisconnectLines();
-    void WireInputs(const Steinberg::Vst::ProcessData& data, bool doublePrecision, int frames);
-    void WireOutputs(const Steinberg::Vst::ProcessData& data, bool doublePrecision);
+    // The audio of a block, rendered in slices of at most the block length that the scratch
+    // buffers hold, one after the other, as one block. These run on the audio thread inside
+    // process, under the plug-in lock, and allocate nothing.
+    void RenderAudio(const Steinberg::Vst::ProcessData& data, bool doublePrecision);
+    // Frames frames of the host's buffers, from firstFrame on.
+    void RenderSlice(const Steinberg::Vst::ProcessData& data, bool doublePrecision, int firstFrame, int frames);
+    // Silence in frames frames of every connected output channel.
+    void SilenceOutputs(const Steinberg::Vst::ProcessData& data, bool doublePrecision, int frames);
+    // Connect the lines to the host's channels and point their slots (and, in the 32-bit path,
+    // the output lines' host destinations) at frame firstFrame of them; an input line that no
+    // host channel feeds renders frames frames from silence.
+    void WireInputs(const Steinberg::Vst::ProcessData& data, bool doublePrecision, int firstFrame, int frames);
+    void WireOutputs(const Steinberg::Vst::ProcessData& data, bool doublePrecision, int firstFrame);
 
     Steinberg::int32 sideChainChannels = 0;
-    bool sideChainWasActive = false;
     Steinberg::Vst::ProcessContext lastContext{};
     std::vector<IEffectVST3View*> openViews;
     // Set by a first initialize, cleared by terminate: buses and host-side parameters exist.
     bool initialised = false;
     // Set by the first successful setupProcessing.
     bool processingSetUp = false;
+    uint64_t blocksBegun = 0;
 };

@@ -17,40 +17,86 @@ using namespace Steinberg::Vst;
 
 // --- Controller ---
 
+// UI thread. A plug-in's state operations may run out of memory (the SDK's classes and the
+// standard containers throw std::bad_alloc): the answer is then kOutOfMemory, with the values and
+// bypass as they were before the call.
 tresult PLUGIN_API IEffectVST3::setState(IBStream* stream)
 {
     ILockGuard guard(&pluginLock);
     if (stream == nullptr) return kResultFalse;
 
-    IStateChunk scratch;
-    WriteState(scratch);
-    const int32 bytes = scratch.Size();
+    // The current values, to learn the byte count of the value part and to keep what the stream
+    // does not deliver.
+    IStateChunk current;
+    try
+    {
+        if (!WriteState(current)) return kOutOfMemory;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return kOutOfMemory;
+    }
+    const int32 bytes = current.Size();
     if (bytes <= 0) return kResultFalse;
+    IStateChunk scratch;
+    if (!scratch.Resize(bytes)) return kOutOfMemory;
+    std::memcpy(scratch.Data(), current.Data(), static_cast<size_t>(bytes));
 
-    stream->read(scratch.Data(), bytes, nullptr);
-    ReadState(scratch, 0);
+    try
+    {
+        stream->read(scratch.Data(), bytes, nullptr);
+        ReadState(scratch, 0);
 
-    uint8_t word[4] = {0, 0, 0, 0};
-    if (stream->read(word, 4, nullptr) != kResultOk) return kResultFalse;
-    const uint32_t flag = static_cast<uint32_t>(word[0]) | static_cast<uint32_t>(word[1]) << 8 |
-                          static_cast<uint32_t>(word[2]) << 16 | static_cast<uint32_t>(word[3]) << 24;
-    bypassed = flag != 0;
-    RefreshParamControls();
-    return kResultOk;
+        uint8_t word[4] = {0, 0, 0, 0};
+        if (stream->read(word, 4, nullptr) != kResultOk) return kResultFalse;
+        const uint32_t flag = static_cast<uint32_t>(word[0]) | static_cast<uint32_t>(word[1]) << 8 |
+                              static_cast<uint32_t>(word[2]) << 16 | static_cast<uint32_t>(word[3]) << 24;
+        RefreshParamControls();
+        bypassed = flag != 0;
+        return kResultOk;
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Bypass changes only after everything that may throw: the values alone come back.
+        try
+        {
+            ReadState(current, 0);
+            RefreshParamControls();
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+        return kOutOfMemory;
+    }
 }
 
+// UI thread; kOutOfMemory, with nothing written, when the state cannot be had for want of memory.
 tresult PLUGIN_API IEffectVST3::getState(IBStream* stream)
 {
     ILockGuard guard(&pluginLock);
     if (stream == nullptr) return kResultFalse;
 
     IStateChunk chunk;
-    if (!WriteState(chunk)) return kResultFalse;
+    try
+    {
+        if (!WriteState(chunk)) return kOutOfMemory;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return kOutOfMemory;
+    }
     if (chunk.Size() > 0) stream->write(chunk.Data(), chunk.Size(), nullptr);
     const uint32_t flag = bypassed ? 1 : 0;
     uint8_t word[4] = {static_cast<uint8_t>(flag), 0, 0, 0};
     stream->write(word, 4, nullptr);
     return kResultOk;
+}
+
+// UI thread. The parameters' own conversion takes 0..1 only (a list parameter would turn NaN
+// into an integer).
+ParamValue PLUGIN_API IEffectVST3::normalizedParamToPlain(ParamID id, ParamValue normalised)
+{
+    return EditController::normalizedParamToPlain(id, HeldNormalised(normalised));
 }
 
 ParamValue PLUGIN_API IEffectVST3::plainParamToNormalized(ParamID id, ParamValue plain)
@@ -69,9 +115,9 @@ ParamValue PLUGIN_API IEffectVST3::getParamNormalized(ParamID id)
     return record->NormalisedOf(record->value);
 }
 
-tresult PLUGIN_API IEffectVST3::setParamNormalized(ParamID id, ParamValue normalised)
+tresult PLUGIN_API IEffectVST3::setParamNormalized(ParamID id, ParamValue value)
 {
-    if (!SanitiseNormalised(normalised)) return kResultFalse;
+    const double normalised = HeldNormalised(value);
     ILockGuard guard(&pluginLock);
     if (id == kBypassParamId)
     {
@@ -87,7 +133,7 @@ tresult PLUGIN_API IEffectVST3::getParamStringByValue(ParamID id, ParamValue nor
 {
     if (id >= static_cast<ParamID>(ParamCount()) || text == nullptr) return kResultFalse;
     ILockGuard guard(&pluginLock);
-    IEffectParameter::ValueText(*ParamRecordAt(static_cast<int>(id)), normalised, text);
+    IEffectParameter::ValueText(*ParamRecordAt(static_cast<int>(id)), HeldNormalised(normalised), text);
     return kResultOk;
 }
 
@@ -106,12 +152,22 @@ tresult PLUGIN_API IEffectVST3::getMidiControllerAssignment(int32 busIndex, int1
 
 // --- Views ---
 
+// UI thread; null when the view or its place in the list of open views cannot be had.
 IPlugView* PLUGIN_API IEffectVST3::createView(FIDString name)
 {
     if (name == nullptr || std::strcmp(name, ViewType::kEditor) != 0) return nullptr;
-    auto* view = new (std::nothrow) IEffectVST3View(this);
-    if (view == nullptr) return nullptr;
-    openViews.push_back(view);
+    IEffectVST3View* view = nullptr;
+    try
+    {
+        view = new IEffectVST3View(this);
+        openViews.push_back(view);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // A view that could not be listed lets go of the plug-in again.
+        if (view != nullptr) view->release();
+        return nullptr;
+    }
     return view;
 }
 

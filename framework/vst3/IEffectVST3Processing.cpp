@@ -1,13 +1,14 @@
 #include "framework/vst3/IEffectVST3.h"
 
 #include "framework/editor/ICanvas.h"
-#include "framework/vst3/VstText.h"
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
+#include "text/VstText.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 // The adapter's audio-processor face: processing set-up, bus arrangements and `process`.
 
@@ -28,11 +29,10 @@ int SpeakerCount(SpeakerArrangement arrangement)
 
 // --- Host values ---
 
-bool IEffectVST3::SanitiseNormalised(double& value)
+double IEffectVST3::HeldNormalised(double value)
 {
-    if (std::isnan(value)) return false;
-    value = std::min(1.0, std::max(0.0, value));
-    return true;
+    if (std::isnan(value)) return 0.0;
+    return std::min(1.0, std::max(0.0, value));
 }
 
 // --- Processing set-up ---
@@ -47,8 +47,12 @@ uint32 PLUGIN_API IEffectVST3::getLatencySamples()
     return static_cast<uint32>(latency);
 }
 
+// Hosts call it from their UI thread or from an engine thread of their own, while processing is
+// off; the controller calls of the UI thread may run meanwhile and read what it writes (sample
+// rate, block length, line slots, set-up) under the plug-in lock, so it writes under it too.
 tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup)
 {
+    ILockGuard guard(&pluginLock);
     if (canProcessSampleSize(setup.symbolicSampleSize) != kResultOk) return kResultFalse;
     // A rate that is no positive number, or a negative block size, cannot be rendered at.
     if (!(setup.sampleRate > 0.0) || !std::isfinite(setup.sampleRate) || setup.maxSamplesPerBlock < 0)
@@ -63,7 +67,8 @@ tresult PLUGIN_API IEffectVST3::setupProcessing(ProcessSetup& setup)
         return kResultFalse;
     }
     sampleRate = setup.sampleRate;
-    bypassed = false;
+    // Bypass stays as it is: hosts restore the state first and set up afterwards (again at every
+    // engine restart), so a bypass that the state brought must survive the set-up.
     ResetProcessing();
     processSetup = setup;
     processingSetUp = true;
@@ -93,9 +98,12 @@ void IEffectVST3::DisconnectLines()
     }
 }
 
+// Host's UI thread, processing off. The line slots are written under the plug-in lock, as by
+// setupProcessing.
 tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
                                                    SpeakerArrangement* outputs, int32 numOuts)
 {
+    ILockGuard guard(&pluginLock);
     DisconnectLines();
     if (inputs == nullptr || outputs == nullptr || numIns <= 0 || numOuts <= 0) return kResultFalse;
 
@@ -148,39 +156,79 @@ tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, i
 tresult PLUGIN_API IEffectVST3::process(ProcessData& data)
 {
     ILockGuard guard(&pluginLock);
+    ++blocksBegun;
 
     if (data.processContext != nullptr) lastContext = *data.processContext;
 
     ApplyParameterChanges(data.inputParameterChanges);
-    if (acceptsMidi) ApplyNoteEvents(data.inputEvents);
+    if (acceptsMidi) ApplyNoteEvents(data.inputEvents, data.numSamples);
 
     const int32 size = processSetup.symbolicSampleSize;
     // Buffers of another sample size than the one set up would be read as the wrong type.
     if ((size != kSample32 && size != kSample64) || data.symbolicSampleSize != size) return kResultOk;
-    const bool doublePrecision = size == kSample64;
+    RenderAudio(data, size == kSample64);
+    return kResultOk;
+}
 
-    // Never more frames than the scratch buffers hold.
-    int frames = std::max(0, std::min(data.numSamples, static_cast<int32>(blockLength)));
+void IEffectVST3::RenderAudio(const ProcessData& data, bool doublePrecision)
+{
+    const int frames = std::max(0, static_cast<int>(data.numSamples));
+    // Without scratch buffers nothing can be rendered, but the host's old samples must not stay.
+    if (blockLength == 0 && frames > 0)
+    {
+        SilenceOutputs(data, doublePrecision, frames);
+        return;
+    }
+    // A host may send a block longer than the maximum it set up: the slices render it whole, and
+    // the queued notes and the envelope run on across them (also a block of 0 frames renders).
+    int first = 0;
+    do
+    {
+        const int count = std::min(frames - first, static_cast<int>(blockLength));
+        RenderSlice(data, doublePrecision, first, count);
+        first += count;
+    } while (first < frames);
+}
 
-    WireInputs(data, doublePrecision, frames);
-    WireOutputs(data, doublePrecision);
-
-    if (!doublePrecision)
+void IEffectVST3::RenderSlice(const ProcessData& data, bool doublePrecision, int firstFrame, int frames)
+{
+    WireInputs(data, doublePrecision, firstFrame, frames);
+    WireOutputs(data, doublePrecision, firstFrame);
+    if (doublePrecision)
     {
         if (bypassed)
-            RenderFloatBypassed(frames);
+            RenderBypassed(frames);
         else
-            RenderFloat(frames);
+            ProcessAudioBlock(InputPointers(), OutputPointers(), frames);
+        return;
     }
-    else if (bypassed)
+
+    const AudioBusBuffers* bus = data.numInputs > 0 && data.inputs != nullptr ? &data.inputs[0] : nullptr;
+    float* const* hostInputs = bus != nullptr && bus->numChannels > 0 ? bus->channelBuffers32 : nullptr;
+    if (bypassed && !BypassDelays())
     {
-        RenderBypassed(frames);
+        PassThroughFloat(hostInputs, firstFrame, frames);
+        return;
     }
+    if (hostInputs != nullptr) ImportInputs(0, InputLineCount(), hostInputs, frames, firstFrame);
+    if (bypassed)
+        RenderFloatBypassed(frames);
     else
+        RenderFloat(frames);
+}
+
+void IEffectVST3::SilenceOutputs(const ProcessData& data, bool doublePrecision, int frames)
+{
+    WireOutputs(data, doublePrecision, 0);
+    for (int i = 0; i < OutputLineCount(); ++i)
     {
-        ProcessAudioBlock(InputPointers(), OutputPointers(), frames);
+        IOutputLine* line = OutputLineAt(i);
+        if (!line->connected) continue;
+        if (doublePrecision)
+            std::memset(*line->slot, 0, sizeof(double) * static_cast<size_t>(frames));
+        else
+            std::memset(line->hostDestination, 0, sizeof(float) * static_cast<size_t>(frames));
     }
-    return kResultOk;
 }
 
 void IEffectVST3::ApplyParameterChanges(IParameterChanges* changes)
@@ -200,9 +248,9 @@ void IEffectVST3::ApplyParameterChanges(IParameterChanges* changes)
     }
 }
 
-void IEffectVST3::ApplyParameterChange(ParamID id, double normalised)
+void IEffectVST3::ApplyParameterChange(ParamID id, double value)
 {
-    if (!SanitiseNormalised(normalised)) return;
+    const double normalised = HeldNormalised(value);
     switch (id)
     {
     case kAftertouchParamId:
@@ -222,15 +270,19 @@ void IEffectVST3::ApplyParameterChange(ParamID id, double normalised)
     ParamChanged(index);
 }
 
-void IEffectVST3::ApplyNoteEvents(IEventList* events)
+void IEffectVST3::ApplyNoteEvents(IEventList* events, int32 frames)
 {
     if (events == nullptr) return;
+    // An event may fall due in the next block at the latest, whose length the set-up bounds: a
+    // garbage offset must not keep a note waiting for hours, nor pile up messages in the queue.
+    const int64 latest = std::max<int64>(0, std::max<int32>(0, frames) + static_cast<int64>(blockLength) - 1);
+    const auto lastOffset = static_cast<int32>(std::min<int64>(latest, std::numeric_limits<int32>::max()));
     const int32 count = events->getEventCount();
     for (int32 i = 0; i < count; ++i)
     {
         Event event{};
         if (events->getEvent(i, event) != kResultOk) continue;
-        ITimedMidiMessage message{event.sampleOffset, 0, 0, 0};
+        ITimedMidiMessage message{std::min(std::max<int32>(event.sampleOffset, 0), lastOffset), 0, 0, 0};
         if (event.type == Event::kNoteOnEvent)
         {
             // A velocity outside 0..1 (or NaN) from the host is held to the MIDI range.
@@ -253,7 +305,7 @@ void IEffectVST3::ApplyNoteEvents(IEventList* events)
     }
 }
 
-void IEffectVST3::WireInputs(const ProcessData& data, bool doublePrecision, int frames)
+void IEffectVST3::WireInputs(const ProcessData& data, bool doublePrecision, int firstFrame, int frames)
 {
     const AudioBusBuffers* bus = data.numInputs > 0 && data.inputs != nullptr ? &data.inputs[0] : nullptr;
     void** channels = bus != nullptr ? reinterpret_cast<void**>(bus->channelBuffers32) : nullptr;
@@ -268,12 +320,11 @@ void IEffectVST3::WireInputs(const ProcessData& data, bool doublePrecision, int 
         if ((!line->connected || channels[i] == nullptr) && frames > 0)
             std::memset(line->Scratch(), 0, sizeof(double) * static_cast<size_t>(frames));
         if (line->connected && doublePrecision && channels[i] != nullptr)
-            *line->slot = static_cast<double*>(channels[i]);
+            *line->slot = static_cast<double*>(channels[i]) + firstFrame;
     }
-    if (!doublePrecision && busChannels > 0) ImportInputs(0, InputLineCount(), bus->channelBuffers32, frames);
 }
 
-void IEffectVST3::WireOutputs(const ProcessData& data, bool doublePrecision)
+void IEffectVST3::WireOutputs(const ProcessData& data, bool doublePrecision, int firstFrame)
 {
     for (int i = 0; i < OutputLineCount(); ++i)
     {
@@ -299,9 +350,9 @@ void IEffectVST3::WireOutputs(const ProcessData& data, bool doublePrecision)
             line->connected = active && channel != nullptr;
             if (!line->connected) continue;
             if (doublePrecision)
-                *line->slot = static_cast<double*>(channel);
+                *line->slot = static_cast<double*>(channel) + firstFrame;
             else
-                line->hostDestination = static_cast<float*>(channel);
+                line->hostDestination = static_cast<float*>(channel) + firstFrame;
         }
         first += busChannels;
     }

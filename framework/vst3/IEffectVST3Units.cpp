@@ -1,6 +1,6 @@
 #include "framework/vst3/IEffectVST3.h"
 
-#include "framework/vst3/VstText.h"
+#include "text/VstText.h"
 
 // The adapter's units and program list.
 

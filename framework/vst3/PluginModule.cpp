@@ -2,6 +2,7 @@
 
 #include "framework/core/PluginLock.h"
 #include "public.sdk/source/main/pluginfactory.h"
+#include "text/VstText.h"
 
 #include <cstring>
 #include <new>
@@ -16,26 +17,13 @@ void* ModuleInstanceHandle = nullptr;
 namespace
 {
 
-// Copies text into a zero-filled field of n bytes.
-void Fill(char8* field, size_t n, const char* text)
-{
-    std::memset(field, 0, n);
-    for (size_t i = 0; text != nullptr && i + 1 < n && text[i] != '\0'; ++i) field[i] = text[i];
-}
-
-template <size_t N>
-void Fill(char8 (&field)[N], const char* text)
-{
-    Fill(field, N, text);
-}
-
 PFactoryInfo BuildFactoryInformation()
 {
     PFactoryInfo built;
     std::memset(static_cast<void*>(&built), 0, sizeof built);
-    Fill(built.vendor, kPluginClass.vendor);
-    Fill(built.url, kPluginClass.url);
-    Fill(built.email, kPluginClass.email);
+    CopyText(kPluginClass.vendor, built.vendor);
+    CopyText(kPluginClass.url, built.url);
+    CopyText(kPluginClass.email, built.email);
     built.flags = PFactoryInfo::kUnicode;
     return built;
 }
@@ -46,13 +34,13 @@ PClassInfo2 BuildClassInformation()
     std::memset(static_cast<void*>(&built), 0, sizeof built);
     std::memcpy(built.cid, kPluginClass.classId, sizeof(TUID));
     built.cardinality = PClassInfo::kManyInstances;
-    Fill(built.category, kPluginClass.category);
-    Fill(built.name, kPluginClass.name);
+    CopyText(kPluginClass.category, built.category);
+    CopyText(kPluginClass.name, built.name);
     built.classFlags = kPluginClass.classFlags;
-    Fill(built.subCategories, kPluginClass.subCategories);
-    Fill(built.vendor, "");
-    Fill(built.version, kPluginClass.version);
-    Fill(built.sdkVersion, kPluginClass.sdkVersion);
+    CopyText(kPluginClass.subCategories, built.subCategories);
+    CopyText("", built.vendor);
+    CopyText(kPluginClass.version, built.version);
+    CopyText(kPluginClass.sdkVersion, built.sdkVersion);
     return built;
 }
 
@@ -100,7 +88,13 @@ QUORVITAN_EXPORT IPluginFactory* GetPluginFactory()
     {
         auto* factory = new CPluginFactory(FactoryInformation());
         gPluginFactory = factory;
-        factory->registerClass(&ClassInformation(), FactoryCreate, nullptr);
+        // A factory without its class would offer the host nothing: it is no factory. Its last
+        // release clears gPluginFactory, so that the next call tries again.
+        if (!factory->registerClass(&ClassInformation(), FactoryCreate, nullptr))
+        {
+            factory->release();
+            return nullptr;
+        }
         return factory;
     }
     catch (...)

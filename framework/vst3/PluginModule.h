@@ -38,6 +38,8 @@ extern void* ModuleInstanceHandle;
 
 QUORVITAN_EXPORT bool InitDll();
 QUORVITAN_EXPORT bool ExitDll();
+// The module's factory with one reference for the caller; null when it, or the registration of
+// its class, cannot be had for want of memory.
 QUORVITAN_EXPORT Steinberg::IPluginFactory* GetPluginFactory();
 
 // The creation function registered for the class: a new plug-in object's IAudioProcessor, or

@@ -18,11 +18,12 @@ void PeakDetectingDownSampler::Configure(double rateIn, double rateOut)
 
 bool PeakDetectingDownSampler::Push(double value, double& peak)
 {
-    if (count == 0 || value > pendingPeak) pendingPeak = value;
-    ++count;
-    if (count < blockLength) return false;
-
-    peak = pendingPeak;
-    count = 0;
-    return true;
+    bool completed = false;
+    Push(&value, 1,
+         [&](double blockPeak)
+         {
+             peak = blockPeak;
+             completed = true;
+         });
+    return completed;
 }

@@ -1,17 +1,19 @@
-// Benchmark of AdsrEnvelope::NextLevel for each segment model.
+// Benchmark of the envelope's steps for each segment model: one sample at a
+// time (NextLevel) and in runs of up to 128 samples (Advance), as the block
+// processing steps it.
 //
 // Each iteration runs the envelope through complete cycles so that every stage
 // is stepped: GateOn -> attack -> decay -> sustain, note-off -> release ->
 // idle, then GateOn -> part of an attack -> "reset" -> fast release -> idle.
-// The counter "ns_per_sample" is the time of one NextLevel call in
-// nanoseconds ("time_per_sample" the same in seconds); items_per_second
-// counts samples.
+// The counter "ns_per_sample" is the time of one sample in nanoseconds
+// ("time_per_sample" the same in seconds); items_per_second counts samples.
 
 #include "product/AdsrEnvelope.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 
 namespace
 {
@@ -62,33 +64,52 @@ constexpr int kRetriggerSamples = 128;  // part of an attack
 constexpr int kResetSamples = 128;      // fast release, then idle
 constexpr int kSamplesPerCycle = kHeldSamples + kReleasedSamples + kRetriggerSamples + kResetSamples;
 
-// Steps the envelope `count` times. With kRecord (the untimed warm-up only)
+// How the envelope is stepped.
+enum class Stepping
+{
+    Single,  // NextLevel, sample by sample
+    Runs,    // Advance, in runs of up to kRunLength samples
+};
+constexpr int kRunLength = 128;
+
+// Steps the envelope `count` samples. With kRecord (the untimed warm-up only)
 // it also records which stages were stepped.
 template <bool kRecord>
-inline void Run(AdsrEnvelope& env, int count, std::uint32_t& stagesSeen)
+inline void Run(AdsrEnvelope& env, int count, Stepping stepping, std::uint32_t& stagesSeen)
 {
-    for (int i = 0; i < count; ++i)
+    double values[kRunLength];
+    for (int done = 0; done < count;)
     {
         if (kRecord) stagesSeen |= 1u << static_cast<int>(env.stage);
-        benchmark::DoNotOptimize(env.NextLevel());
+        if (stepping == Stepping::Single)
+        {
+            benchmark::DoNotOptimize(env.NextLevel());
+            ++done;
+        }
+        else
+        {
+            done += env.Advance(values, count - done < kRunLength ? count - done : kRunLength);
+            benchmark::DoNotOptimize(values);
+        }
     }
 }
 
-// One full cycle, as the product drives the envelope (Parts 2.103, 2.104).
+// One full cycle, as the product drives the envelope: a note starts the attack, its note-off
+// the release, and the "reset" switch cuts a new attack short.
 template <bool kRecord>
-inline void Cycle(AdsrEnvelope& env, std::uint32_t& stagesSeen)
+inline void Cycle(AdsrEnvelope& env, Stepping stepping, std::uint32_t& stagesSeen)
 {
     env.GateOn();  // first held note
-    Run<kRecord>(env, kHeldSamples, stagesSeen);
+    Run<kRecord>(env, kHeldSamples, stepping, stagesSeen);
     env.stage = EnvelopeStage::Release;  // last note-off
-    Run<kRecord>(env, kReleasedSamples, stagesSeen);
+    Run<kRecord>(env, kReleasedSamples, stepping, stagesSeen);
     env.GateOn();  // a new note
-    Run<kRecord>(env, kRetriggerSamples, stagesSeen);
+    Run<kRecord>(env, kRetriggerSamples, stepping, stagesSeen);
     env.stage = EnvelopeStage::FastRelease;  // the "reset" switch
-    Run<kRecord>(env, kResetSamples, stagesSeen);
+    Run<kRecord>(env, kResetSamples, stepping, stagesSeen);
 }
 
-void BM_NextLevel(benchmark::State& state, Model model)
+void BM_Envelope(benchmark::State& state, Model model, Stepping stepping)
 {
     AdsrEnvelope env;
     env.Setup(kSampleRate, kAttackMs, kDecayMs, kSustain, kReleaseMs);
@@ -97,7 +118,7 @@ void BM_NextLevel(benchmark::State& state, Model model)
 
     // Warm-up cycle: check that every stage is exercised.
     std::uint32_t stagesSeen = 0;
-    Cycle<true>(env, stagesSeen);
+    Cycle<true>(env, stepping, stagesSeen);
     constexpr std::uint32_t kAllStages = (1u << 6) - 1;  // Idle .. FastRelease
     if (stagesSeen != kAllStages || env.stage != EnvelopeStage::Idle)
     {
@@ -107,7 +128,7 @@ void BM_NextLevel(benchmark::State& state, Model model)
 
     for (auto _ : state)
     {
-        Cycle<false>(env, stagesSeen);
+        Cycle<false>(env, stepping, stagesSeen);
     }
 
     state.SetItemsProcessed(state.iterations() * kSamplesPerCycle);
@@ -123,9 +144,17 @@ void BM_NextLevel(benchmark::State& state, Model model)
 // Names as the models' labels in the editor.
 [[maybe_unused]] const bool kRegistered = []
 {
-    benchmark::RegisterBenchmark("NextLevel/[analog 1]", BM_NextLevel, Model::Analog1);
-    benchmark::RegisterBenchmark("NextLevel/[analog 2]", BM_NextLevel, Model::Analog2);
-    benchmark::RegisterBenchmark("NextLevel/[digital]", BM_NextLevel, Model::Digital);
+    const struct
+    {
+        const char* name;
+        Model model;
+    } models[] = {{"[analog 1]", Model::Analog1}, {"[analog 2]", Model::Analog2}, {"[digital]", Model::Digital}};
+    for (const auto& m : models)
+    {
+        benchmark::RegisterBenchmark((std::string("NextLevel/") + m.name).c_str(), BM_Envelope, m.model,
+                                     Stepping::Single);
+        benchmark::RegisterBenchmark((std::string("Advance/") + m.name).c_str(), BM_Envelope, m.model, Stepping::Runs);
+    }
     return true;
 }();
 

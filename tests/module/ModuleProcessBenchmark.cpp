@@ -1,12 +1,16 @@
-// The cost of the real module's `process`, loaded from its bundle, for 512-frame stereo blocks at
-// 44100 Hz, as time per frame (the counter per_frame). With the envelope running, each
-// block carries a note-on at frame 0 and its note-off at frame 256, so every block runs an attack
-// and a release and dispatches two MIDI messages; bypassed, the same blocks pass the input.
+// The time of the real module's `process`, loaded from its bundle, per frame (the counter
+// per_frame), in the scenarios of ProcessScenarios.h and in both sample sizes, beside the floor: a
+// plain stereo gain loop over the same blocks. scripts/bench.sh sets these figures next to the
+// instruction counts of the same scenarios.
 
-#include "tests/module/PluginSession.h"
+#include "tests/module/GainLoopFloor.h"
+#include "tests/module/ProcessScenarios.h"
 #include "tools/host/ModuleLoader.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -16,6 +20,8 @@ namespace module_test
 namespace
 {
 
+constexpr int kFrames = PluginSession::kBlockFrames;
+
 // The module, loaded once for every benchmark of the program.
 host::ModuleLoader& Module()
 {
@@ -24,7 +30,14 @@ host::ModuleLoader& Module()
     return loader;
 }
 
-void ModuleProcess(benchmark::State& state, int32 sampleSize, bool bypassed)
+void SetPerFrame(benchmark::State& state)
+{
+    const double frames = static_cast<double>(state.iterations()) * kFrames;
+    // Frames per second, inverted: seconds per frame, shown with its prefix (ns).
+    state.counters["per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void ModuleProcess(benchmark::State& state, const ProcessScenario* scenario, int32 sampleSize)
 {
     host::ModuleLoader& module = Module();
     IPtr<IPluginFactory> factory = module.Factory();
@@ -34,38 +47,47 @@ void ModuleProcess(benchmark::State& state, int32 sampleSize, bool bypassed)
         return;
     }
     PluginSession session;
-    if (!session.Start(factory, {sampleSize, false, ""}))
+    if (!StartScenario(session, factory, *scenario, sampleSize))
     {
-        state.SkipWithError(session.Error().c_str());
+        state.SkipWithError(session.Error().empty() ? "process failed" : session.Error().c_str());
         return;
     }
-    if (bypassed) session.Change(kBypassId, 1.0);
-    // The first block fills the buffers; the timed ones process the same input again.
-    if (session.Process() != kResultOk)
-    {
-        state.SkipWithError("process failed");
-        return;
-    }
-
+    int block = scenario->warmUpBlocks;
     for (auto _ : state)
     {
-        session.NoteOn(0, 0.8f);
-        session.NoteOff(PluginSession::kBlockFrames / 2);
-        if (session.ProcessAgain() != kResultOk)
+        if (RenderScenarioBlock(session, *scenario, block++) != kResultOk)
         {
             state.SkipWithError("process failed");
             break;
         }
     }
-    const double frames = static_cast<double>(state.iterations()) * PluginSession::kBlockFrames;
-    // Frames per second, inverted: seconds per frame, shown with its prefix (ns).
-    state.counters["per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SetPerFrame(state);
 }
 
-BENCHMARK_CAPTURE(ModuleProcess, Float32Envelope, kSample32, false);
-BENCHMARK_CAPTURE(ModuleProcess, Float32Bypassed, kSample32, true);
-BENCHMARK_CAPTURE(ModuleProcess, Float64Envelope, kSample64, false);
-BENCHMARK_CAPTURE(ModuleProcess, Float64Bypassed, kSample64, true);
+void Floor(benchmark::State& state)
+{
+    std::vector<double> inLeft(kFrames, kLeftInput), inRight(kFrames, kRightInput);
+    std::vector<double> outLeft(kFrames), outRight(kFrames);
+    for (auto _ : state)
+    {
+        GainLoopFloor(inLeft.data(), inRight.data(), outLeft.data(), outRight.data(), 0.9, kFrames);
+        benchmark::ClobberMemory();
+    }
+    SetPerFrame(state);
+}
+
+[[maybe_unused]] const bool kRegistered = []
+{
+    for (const ProcessScenario& scenario : kProcessScenarios)
+        for (int32 size : {kSample32, kSample64})
+        {
+            const std::string name =
+                std::string("ModuleProcess/") + scenario.name + (size == kSample64 ? "/64-bit" : "/32-bit");
+            benchmark::RegisterBenchmark(name.c_str(), ModuleProcess, &scenario, size);
+        }
+    benchmark::RegisterBenchmark("ModuleProcess/floor", Floor);
+    return true;
+}();
 
 }  // namespace
 }  // namespace module_test

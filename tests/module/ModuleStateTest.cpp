@@ -152,5 +152,45 @@ TEST_F(ModuleState, StateCutShortBeforeTheBypassWordKeepsTheValues)
     }
 }
 
+// Hosts restore a saved state before they set processing up, and set it up again at every engine
+// restart: a saved bypass must survive both, in the audio and in the next save.
+TEST_F(ModuleState, BypassRestoredBeforeTheSetUpSurvivesItAndEveryRestart)
+{
+    session.Change(kBypassId, 1.0);
+    ASSERT_EQ(session.Process(), kResultOk);
+    const Bytes saved = StateOf(session.Controller());
+    ASSERT_EQ(BypassWord(saved), 1);
+
+    for (const BufferLayout& layout : kLayouts)
+    {
+        SCOPED_TRACE(layout.name);
+        PluginSession restored;
+        ASSERT_TRUE(restored.Start(factory, layout, &saved)) << restored.Error();
+        for (int restart = 0; restart < 2; ++restart)
+        {
+            SCOPED_TRACE(restart == 0 ? "after the first set-up" : "after a restart");
+            if (restart > 0)
+            {
+                ASSERT_TRUE(restored.Restart()) << restored.Error();
+            }
+            EXPECT_EQ(restored.Controller()->getParamNormalized(kBypassId), 1.0);
+            ASSERT_EQ(restored.Process(), kResultOk);
+            // Bypassed, the input passes; rendered, the closed envelope would silence it.
+            for (int32 i = 0; i < PluginSession::kBlockFrames; i += 97)
+            {
+                EXPECT_EQ(restored.Output(0, i), kLeftInput) << "frame " << i;
+                EXPECT_EQ(restored.Output(1, i), kRightInput) << "frame " << i;
+            }
+            EXPECT_EQ(BypassWord(StateOf(restored.Controller())), 1);
+        }
+
+        // The restarted instance still renders once bypass goes off.
+        restored.Change(kBypassId, 0.0);
+        ASSERT_EQ(restored.Process(), kResultOk);
+        EXPECT_EQ(restored.Output(0, PluginSession::kBlockFrames - 1), 0.0);
+        EXPECT_EQ(BypassWord(StateOf(restored.Controller())), 0);
+    }
+}
+
 }  // namespace
 }  // namespace module_test

@@ -1,5 +1,7 @@
 #include "tests/module/PluginSession.h"
 
+#include "public.sdk/source/common/memorystream.h"
+
 #include <algorithm>
 
 using namespace Steinberg;
@@ -15,7 +17,8 @@ PluginSession::~PluginSession()
     Stop();
 }
 
-bool PluginSession::Start(IPluginFactory* factory, const BufferLayout& newLayout)
+bool PluginSession::Start(IPluginFactory* factory, const BufferLayout& newLayout,
+                          const std::vector<uint8_t>* savedState, double sampleRate)
 {
     Stop();
     error.clear();
@@ -25,71 +28,49 @@ bool PluginSession::Start(IPluginFactory* factory, const BufferLayout& newLayout
         error = "no factory";
         return false;
     }
-
-    void* object = nullptr;
-    const tresult created = factory->createInstance(kClassId, IComponent::iid, &object);
-    if (created != kResultOk || object == nullptr)
+    if (!instance.Open(*factory, kClassId, "Quorvitan", error)) return false;
+    auto fail = [this]()
     {
-        error = "createInstance answered " + std::to_string(created);
-        return false;
-    }
-    component = owned(static_cast<IComponent*>(object));
-    processor = FUnknownPtr<IAudioProcessor>(component);
-    controller = FUnknownPtr<IEditController>(component);
-    auto fail = [this](const std::string& step, tresult result)
-    {
-        error = step + " answered " + std::to_string(result);
         Stop();
         return false;
     };
-    if (!processor || !controller) return fail("queryInterface for IAudioProcessor or IEditController", kNoInterface);
-
-    if (const tresult r = component->initialize(&context); r != kResultOk) return fail("initialize", r);
-
-    SpeakerArrangement inputs[] = {SpeakerArr::kStereo};
-    SpeakerArrangement outputs[] = {SpeakerArr::kStereo};
-    if (const tresult r = processor->setBusArrangements(inputs, 1, outputs, 1); r != kResultOk)
-        return fail("setBusArrangements", r);
-
-    // The buses that the plug-in marks default-active, switched on as hosts do.
-    const struct
+    if (!instance.processor || !instance.controller)
     {
-        MediaType type;
-        BusDirection direction;
-    } buses[] = {{kAudio, kInput}, {kAudio, kOutput}, {kEvent, kInput}};
-    for (const auto& bus : buses)
-        if (const tresult r = component->activateBus(bus.type, bus.direction, 0, true); r != kResultOk)
-            return fail("activateBus", r);
+        error = "the plug-in is no audio processor or no edit controller";
+        return fail();
+    }
+    host::PluginInstance::Preparation preparation;
+    preparation.state = savedState;
+    preparation.channels = 2;
+    preparation.setup = ProcessSetup{kRealtime, layout.sampleSize, kBlockFrames, sampleRate};
+    if (!instance.Prepare(preparation, error) || !instance.Start(error)) return fail();
 
-    ProcessSetup setup{kRealtime, layout.sampleSize, kBlockFrames, kSampleRate};
-    if (const tresult r = processor->setupProcessing(setup); r != kResultOk) return fail("setupProcessing", r);
-
-    if (const tresult r = component->setActive(true); r != kResultOk) return fail("setActive", r);
-    active = true;
-    // Hosts call it; the plug-in need not implement it.
-    processor->setProcessing(true);
-
-    block = std::make_unique<host::ProcessBlock>(
-        host::ProcessBlock::Stereo(layout.sampleSize, kBlockFrames, layout.inPlace));
+    host::ProcessBlock::Layout blockLayout = instance.BlockLayout();
+    blockLayout.inPlace = layout.inPlace;
+    block = std::make_unique<host::ProcessBlock>(blockLayout);
+    flushBlock.Data().symbolicSampleSize = instance.Setup().symbolicSampleSize;
+    flushBlock.Data().processMode = instance.Setup().processMode;
     ClearPending();
     return true;
 }
 
+bool PluginSession::Restart()
+{
+    if (!instance.component)
+    {
+        error = "not started";
+        return false;
+    }
+    instance.Stop();
+    host::PluginInstance::Preparation preparation;
+    preparation.channels = 2;
+    preparation.setup = instance.Setup();
+    return instance.Prepare(preparation, error) && instance.Start(error);
+}
+
 void PluginSession::Stop()
 {
-    if (component)
-    {
-        if (active)
-        {
-            processor->setProcessing(false);
-            component->setActive(false);
-            active = false;
-        }
-        component->terminate();
-    }
-    controller = nullptr;
-    processor = nullptr;
-    component = nullptr;
+    instance.Close();
     block.reset();
 }
 
@@ -110,7 +91,7 @@ void PluginSession::Change(ParamID id, double normalised)
 
 void PluginSession::ChangePlain(ParamID id, double plain)
 {
-    Change(id, controller->plainParamToNormalized(id, plain));
+    Change(id, instance.controller->plainParamToNormalized(id, plain));
 }
 
 void PluginSession::FillBuffers()
@@ -143,17 +124,16 @@ tresult PluginSession::ProcessAgain()
 {
     block->SetEvents(&events);
     block->SetParameterChanges(&changes);
-    const tresult result = processor->process(block->Data());
+    const tresult result = instance.processor->process(block->Data());
     ClearPending();
     return result;
 }
 
 tresult PluginSession::Flush()
 {
-    flushBlock.Data().symbolicSampleSize = layout.sampleSize;
     flushBlock.SetEvents(&events);
     flushBlock.SetParameterChanges(&changes);
-    const tresult result = processor->process(flushBlock.Data());
+    const tresult result = instance.processor->process(flushBlock.Data());
     ClearPending();
     return result;
 }

@@ -6,6 +6,7 @@
 
 #include "product/EnvelopeParam.h"
 #include "tools/host/HostContext.h"
+#include "tools/host/PluginInstance.h"
 #include "tools/host/ProcessBlock.h"
 #include "tools/host/TestEventList.h"
 #include "tools/host/TestParameterChanges.h"
@@ -16,8 +17,10 @@
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace module_test
 {
@@ -61,19 +64,26 @@ public:
     PluginSession(const PluginSession&) = delete;
     PluginSession& operator=(const PluginSession&) = delete;
 
-    // Creates an instance through the factory (asking for IComponent) and sets it up: initialize
-    // with a host context, stereo bus arrangements, setupProcessing at 44100 Hz for blocks of 512
-    // frames in the layout's sample size, setActive(true), setProcessing(true). False, with a
-    // message in Error() and nothing left running, when a step fails.
-    bool Start(Steinberg::IPluginFactory* factory, const BufferLayout& layout);
+    // Creates an instance through the factory (asking for IComponent) and sets it up in the
+    // hosts' order (host::PluginInstance): initialize with a host context, a component handler,
+    // the saved state when one is given (getState's bytes), stereo bus arrangements,
+    // setupProcessing in real-time mode at the sample rate for blocks of 512 frames in the layout's
+    // sample size, setActive(true), setProcessing(true). False, with a message in Error() and
+    // nothing left running, when a step fails.
+    bool Start(Steinberg::IPluginFactory* factory, const BufferLayout& layout,
+               const std::vector<uint8_t>* savedState = nullptr, double sampleRate = kSampleRate);
+    // An engine restart as hosts make it: setProcessing(false), setActive(false), the bus
+    // arrangements and setupProcessing as at the start, setActive(true), setProcessing(true).
+    // False, with a message in Error(), when a step fails.
+    bool Restart();
     // setProcessing(false), setActive(false), terminate and the last release; nothing when not
     // started.
     void Stop();
     const std::string& Error() const { return error; }
 
-    Steinberg::Vst::IComponent* Component() const { return component; }
-    Steinberg::Vst::IAudioProcessor* Processor() const { return processor; }
-    Steinberg::Vst::IEditController* Controller() const { return controller; }
+    Steinberg::Vst::IComponent* Component() const { return instance.component; }
+    Steinberg::Vst::IAudioProcessor* Processor() const { return instance.processor; }
+    Steinberg::Vst::IEditController* Controller() const { return instance.controller; }
     const BufferLayout& Layout() const { return layout; }
 
     // What the next block carries (MIDI channel 0, pitch 60); Process clears it.
@@ -105,10 +115,7 @@ private:
     BufferLayout layout{Steinberg::Vst::kSample32, false, "32-bit"};
     // The host context outlives every reference the plug-in takes to it.
     host::HostContext context;
-    Steinberg::IPtr<Steinberg::Vst::IComponent> component;
-    Steinberg::IPtr<Steinberg::Vst::IAudioProcessor> processor;
-    Steinberg::IPtr<Steinberg::Vst::IEditController> controller;
-    bool active = false;
+    host::PluginInstance instance{context};
     host::TestEventList events;
     host::TestParameterChanges changes;
     std::unique_ptr<host::ProcessBlock> block;

@@ -1,9 +1,11 @@
 // Unit tests of the envelope generator AdsrEnvelope.
 //
-// Anchored on known values: segment lengths in samples, the curvature
-// constants, the >= / <= transition tests, the clamped value on the sample a
-// stage ends, zero-length segments, the fast release, the linear release,
-// GateOn from a release level and Recalculate with a new sample rate.
+// Anchored on what a listener hears: every sample of a segment lies on its curve (a straight
+// line, or an exponential toward a point beyond the segment's end), a full-scale swing takes
+// the segment's length, and the stage ends exactly on its level. Known values besides: segment
+// lengths in samples, the curvature constants, the >= / <= transition tests, zero-length
+// segments, the fast release, GateOn from a release level and Recalculate with a new sample
+// rate.
 
 #include "product/AdsrEnvelope.h"
 
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace
 {
@@ -71,10 +74,71 @@ bool IsLinear(Model model)
     return model == Model::Digital;
 }
 
-// The segment set-up, written independently of the product code.
-double ExpectedCoef(double ratio, std::int32_t samples)
+// The ratio of each model: how far beyond its end a curved segment aims, in full scale.
+double AttackRatioOf(Model model)
 {
-    return samples > 0 ? std::exp(-std::log((1.0 + ratio) / ratio) / samples) : 0.0;
+    return model == Model::Analog1 ? AnalogOneAttackRatio : AnalogTwoAttackRatio;
+}
+double ReleaseRatioOf(Model model)
+{
+    return model == Model::Analog1 ? AnalogOneReleaseRatio : AnalogTwoReleaseRatio;
+}
+
+// What one segment should do.
+struct Segment
+{
+    const char* name;
+    EnvelopeStage stage;
+    double end;  // the level on which it ends
+    EnvelopeStage next;
+    std::int32_t samples;  // the length of a full-scale swing
+    double ratio;          // how far beyond `end` a curved segment aims
+    bool linear;
+};
+
+// The level k samples after `start` on the segment's curve. A straight segment moves one full
+// scale over its length. A curved one closes the same fraction of its distance to the point
+// `ratio` beyond its end on every sample, the fraction that brings a full-scale swing to the
+// end after its length.
+double CurveLevel(const Segment& segment, double start, int k)
+{
+    const double direction = segment.stage == EnvelopeStage::Attack ? 1.0 : -1.0;
+    if (segment.linear) return start + direction * k / segment.samples;
+    const double aim = segment.end + direction * segment.ratio;
+    const double remaining = std::pow(segment.ratio / (1.0 + segment.ratio), static_cast<double>(k) / segment.samples);
+    return aim + (start - aim) * remaining;
+}
+
+bool Reached(const Segment& segment, double level)
+{
+    return segment.stage == EnvelopeStage::Attack ? level >= segment.end : level <= segment.end;
+}
+
+// Steps the envelope through the segment that it is in, from its present level: every sample
+// lies on the curve, and the stage ends exactly on its level on the first sample whose curve
+// reaches it (one sample either way for rounding). Answers the samples it took.
+int ExpectSegment(AdsrEnvelope& env, const Segment& segment)
+{
+    SCOPED_TRACE(segment.name);
+    EXPECT_EQ(env.stage, segment.stage);
+    const double start = env.level;
+    int crossing = 1;
+    while (!Reached(segment, CurveLevel(segment, start, crossing)) && crossing <= 2 * segment.samples) ++crossing;
+    int n = 0;
+    while (env.stage == segment.stage && n <= crossing + 1)
+    {
+        const double out = env.NextLevel();
+        ++n;
+        EXPECT_EQ(out, env.gain * env.level) << "sample " << n;
+        if (env.stage == segment.stage)
+        {
+            EXPECT_NEAR(env.level, CurveLevel(segment, start, n), 1e-9) << "sample " << n;
+        }
+    }
+    EXPECT_EQ(env.stage, segment.next);
+    EXPECT_EQ(env.level, segment.end) << "did not end exactly on its level";
+    EXPECT_NEAR(n, crossing, 1) << "ended on the wrong sample";
+    return n;
 }
 
 // Steps until the stage changes (or `limit` samples); the count includes the
@@ -101,65 +165,32 @@ StageRun RunStage(AdsrEnvelope& env, int limit)
 // Data model
 // ---------------------------------------------------------------------------
 
-static_assert(sizeof(EnvelopeStage) == 4, "EnvelopeStage is a 32-bit integer");
-static_assert(std::is_signed<std::underlying_type<EnvelopeStage>::type>::value, "EnvelopeStage is signed");
-static_assert(static_cast<int>(EnvelopeStage::Idle) == 0 && static_cast<int>(EnvelopeStage::Attack) == 1 &&
-                  static_cast<int>(EnvelopeStage::Decay) == 2 && static_cast<int>(EnvelopeStage::Sustain) == 3 &&
-                  static_cast<int>(EnvelopeStage::Release) == 4 && static_cast<int>(EnvelopeStage::FastRelease) == 5,
-              "stage values as documented");
 static_assert(std::is_standard_layout<AdsrEnvelope>::value, "a plain value record");
 static_assert(!std::is_polymorphic<AdsrEnvelope>::value, "no virtual operations");
 static_assert(std::is_trivially_copyable<AdsrEnvelope>::value, "a plain value record");
-static_assert(std::is_same<decltype(AdsrEnvelope::attackSamples), std::int32_t>::value &&
-                  std::is_same<decltype(AdsrEnvelope::decaySamples), std::int32_t>::value &&
-                  std::is_same<decltype(AdsrEnvelope::releaseSamples), std::int32_t>::value,
-              "segment lengths are int32");
-
-TEST(AdsrEnvelopeLayout, FieldsAreDeclaredInTheTabledOrder)
-{
-    const std::size_t offsets[] = {
-        offsetof(AdsrEnvelope, stage),          offsetof(AdsrEnvelope, level),
-        offsetof(AdsrEnvelope, gain),           offsetof(AdsrEnvelope, sampleRate),
-        offsetof(AdsrEnvelope, attackMs),       offsetof(AdsrEnvelope, attackSamples),
-        offsetof(AdsrEnvelope, attackCoef),     offsetof(AdsrEnvelope, attackBase),
-        offsetof(AdsrEnvelope, attackRatio),    offsetof(AdsrEnvelope, attackStep),
-        offsetof(AdsrEnvelope, decayMs),        offsetof(AdsrEnvelope, decaySamples),
-        offsetof(AdsrEnvelope, decayCoef),      offsetof(AdsrEnvelope, decayBase),
-        offsetof(AdsrEnvelope, decayRatio),     offsetof(AdsrEnvelope, decayStep),
-        offsetof(AdsrEnvelope, sustain),        offsetof(AdsrEnvelope, releaseMs),
-        offsetof(AdsrEnvelope, releaseSamples), offsetof(AdsrEnvelope, releaseCoef),
-        offsetof(AdsrEnvelope, releaseBase),    offsetof(AdsrEnvelope, releaseRatio),
-        offsetof(AdsrEnvelope, releaseStep),    offsetof(AdsrEnvelope, fastReleaseStep),
-        offsetof(AdsrEnvelope, attackLinear),   offsetof(AdsrEnvelope, decayReleaseLinear),
-    };
-    for (std::size_t i = 1; i < sizeof(offsets) / sizeof(offsets[0]); ++i)
-        EXPECT_LT(offsets[i - 1], offsets[i]) << "field " << i << " out of order";
-}
 
 // ---------------------------------------------------------------------------
 // Curvature constants
 // ---------------------------------------------------------------------------
 
-TEST(AdsrEnvelopeConstants, MatchTheTabledValuesAndFormulas)
+TEST(AdsrEnvelopeConstants, CurvatureRatiosHaveTheirKnownValues)
 {
     struct Case
     {
         const char* name;
         double actual;
-        double tabled;   // the documented decimal
-        double formula;  // the formula, evaluated here
+        double known;
     };
     const Case cases[] = {
-        {"AnalogOneAttackRatio", AnalogOneAttackRatio, 0.03829563159198335, std::exp(-3.3) / (1.0 - std::exp(-3.3))},
-        {"AnalogTwoAttackRatio", AnalogTwoAttackRatio, 0.28721691678886824, std::exp(-1.5) / (1.0 - std::exp(-1.5))},
-        {"AnalogOneReleaseRatio", AnalogOneReleaseRatio, 0.0070834089290521185, std::exp(-4.95)},
-        {"AnalogTwoReleaseRatio", AnalogTwoReleaseRatio, 0.10025884372280375, std::exp(-2.3)},
+        {"AnalogOneAttackRatio", AnalogOneAttackRatio, 0.03829563159198335},
+        {"AnalogTwoAttackRatio", AnalogTwoAttackRatio, 0.28721691678886824},
+        {"AnalogOneReleaseRatio", AnalogOneReleaseRatio, 0.0070834089290521185},
+        {"AnalogTwoReleaseRatio", AnalogTwoReleaseRatio, 0.10025884372280375},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_DOUBLE_EQ(c.tabled, c.actual);
-        EXPECT_DOUBLE_EQ(c.formula, c.actual);
+        EXPECT_DOUBLE_EQ(c.known, c.actual);
     }
 }
 
@@ -167,7 +198,9 @@ TEST(AdsrEnvelopeConstants, MatchTheTabledValuesAndFormulas)
 // Setup and segment set-up
 // ---------------------------------------------------------------------------
 
-TEST(AdsrEnvelopeSetup, LeavesTheTabledStateForTheProductsProvisionalValues)
+// Whatever the envelope held before, Setup leaves it closed with unity gain and both models
+// curved: "[analog 2]" for the attack, "[analog 1]" for decay and release.
+TEST(AdsrEnvelopeSetup, LeavesAClosedEnvelopeWithCurvedSegmentsOfTheGivenTimes)
 {
     AdsrEnvelope env;
     env.stage = EnvelopeStage::Sustain;  // whatever was there before
@@ -178,26 +211,18 @@ TEST(AdsrEnvelopeSetup, LeavesTheTabledStateForTheProductsProvisionalValues)
     env.Setup(44100.0, 10.0, 15.0, 0.95, 30.0);
 
     EXPECT_EQ(EnvelopeStage::Idle, env.stage);
-    EXPECT_EQ(0.0, env.level);
-    EXPECT_EQ(1.0, env.gain);
-    EXPECT_EQ(44100.0, env.sampleRate);
-    EXPECT_EQ(10.0, env.attackMs);
-    EXPECT_EQ(15.0, env.decayMs);
-    EXPECT_EQ(0.95, env.sustain);
-    EXPECT_EQ(30.0, env.releaseMs);
-    EXPECT_EQ(AnalogTwoAttackRatio, env.attackRatio);
-    EXPECT_EQ(AnalogOneReleaseRatio, env.decayRatio);
-    EXPECT_EQ(AnalogOneReleaseRatio, env.releaseRatio);
-    EXPECT_FALSE(env.attackLinear);
-    EXPECT_FALSE(env.decayReleaseLinear);
-
-    // Recalculate has run: 44.1 x 10 = 441, 44.1 x 15 = 661.5 -> 661, 44.1 x 30 = 1323.
-    EXPECT_EQ(441, env.attackSamples);
-    EXPECT_EQ(661, env.decaySamples);
-    EXPECT_EQ(1323, env.releaseSamples);
-    EXPECT_DOUBLE_EQ(1.0 / 44.1, env.fastReleaseStep);
     EXPECT_EQ(0.0, env.NextLevel());
     EXPECT_EQ(EnvelopeStage::Idle, env.stage);
+    EXPECT_EQ(1.0, env.gain);
+
+    // 44.1 x 10 = 441, 44.1 x 15 = 661.5 -> 661, 44.1 x 30 = 1323.
+    env.GateOn();
+    ExpectSegment(env, {"attack", EnvelopeStage::Attack, 1.0, EnvelopeStage::Decay, 441, AnalogTwoAttackRatio, false});
+    ExpectSegment(env,
+                  {"decay", EnvelopeStage::Decay, 0.95, EnvelopeStage::Sustain, 661, AnalogOneReleaseRatio, false});
+    env.stage = EnvelopeStage::Release;
+    ExpectSegment(env,
+                  {"release", EnvelopeStage::Release, 0.0, EnvelopeStage::Idle, 1323, AnalogOneReleaseRatio, false});
 }
 
 TEST(AdsrEnvelopeSegments, SampleCountsAreRateTimesMsTruncatedTowardZero)
@@ -240,107 +265,85 @@ protected:
         env.gain = 0.75;
     }
 
+    // The segments of the model under test, with these lengths.
+    Segment Attack(std::int32_t samples) const
+    {
+        return {"attack",
+                EnvelopeStage::Attack,
+                1.0,
+                EnvelopeStage::Decay,
+                samples,
+                AttackRatioOf(GetParam()),
+                IsLinear(GetParam())};
+    }
+    Segment Decay(std::int32_t samples, double sustain) const
+    {
+        return {"decay",
+                EnvelopeStage::Decay,
+                sustain,
+                EnvelopeStage::Sustain,
+                samples,
+                ReleaseRatioOf(GetParam()),
+                IsLinear(GetParam())};
+    }
+    Segment Release(std::int32_t samples) const
+    {
+        return {
+            "release",           EnvelopeStage::Release, 0.0, EnvelopeStage::Idle, samples, ReleaseRatioOf(GetParam()),
+            IsLinear(GetParam())};
+    }
+
     AdsrEnvelope env;
 };
 
-TEST_P(AdsrModelTest, SegmentValuesFollowTheFormulas)
+// Each segment with a length of its own, so that a segment using another one's values shows:
+// full-scale swings take their length (or one more sample, by rounding), partial ones end
+// where their curve reaches the end.
+TEST_P(AdsrModelTest, SegmentsFollowTheirCurveAndEndExactlyOnTheirLevel)
 {
     struct Case
     {
         double attackMs, decayMs, sustain, releaseMs;
+        std::int32_t attackSamples, decaySamples, releaseSamples;  // at 44100 Hz
+        double attackFrom;                                         // the level the attack starts from
     };
     const Case cases[] = {
-        {20.0, 100.0, 0.9, 180.0},
-        {0.1, 15.0, 0.0, 30.0},
-        {1000.0, 0.1, 1.0, 0.1},
+        {20.0, 50.0, 0.0, 180.0, 882, 2205, 7938, 0.0},  // full-scale swings
+        {0.1, 1.0, 0.3, 10.0, 4, 44, 441, 0.0},
+        {1000.0, 0.1, 0.6, 0.1, 44100, 4, 4, 0.4},
+        {5.0, 100.0, 0.9, 2.0, 220, 4410, 88, 0.95},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(::testing::Message() << c.attackMs << "/" << c.decayMs << "/" << c.sustain << "/" << c.releaseMs);
+        SCOPED_TRACE(::testing::Message() << c.attackMs << "/" << c.decayMs << "/" << c.sustain << "/" << c.releaseMs
+                                          << " ms, attack from " << c.attackFrom);
         env.SetAttackMs(c.attackMs);
         env.SetDecayMs(c.decayMs);
         env.SetSustain(c.sustain);
         env.SetReleaseMs(c.releaseMs);
-
-        const double ra = env.attackRatio, rd = env.decayRatio, rr = env.releaseRatio;
-        EXPECT_DOUBLE_EQ(ExpectedCoef(ra, env.attackSamples), env.attackCoef);
-        EXPECT_DOUBLE_EQ((1.0 + ra) * (1.0 - env.attackCoef), env.attackBase);
-        EXPECT_DOUBLE_EQ(1.0 / env.attackSamples, env.attackStep);
-        EXPECT_DOUBLE_EQ(ExpectedCoef(rd, env.decaySamples), env.decayCoef);
-        EXPECT_DOUBLE_EQ((c.sustain - rd) * (1.0 - env.decayCoef), env.decayBase);
-        EXPECT_DOUBLE_EQ(-1.0 / env.decaySamples, env.decayStep);
-        EXPECT_DOUBLE_EQ(ExpectedCoef(rr, env.releaseSamples), env.releaseCoef);
-        EXPECT_DOUBLE_EQ((env.releaseCoef - 1.0) * rr, env.releaseBase);
-        EXPECT_DOUBLE_EQ(-1.0 / env.releaseSamples, env.releaseStep);
-    }
-}
-
-// A full-scale swing takes the segment's number of samples, or one more
-// through rounding; each sample is one step of the segment's recurrence; the
-// sample on which the stage ends returns the clamped value; the transition
-// takes effect from the next call only.
-TEST_P(AdsrModelTest, FullScaleSegmentsTakeTheirSampleCountAndEndClamped)
-{
-    const double timesMs[] = {20.0, 0.1, 1.0, 10.0, 100.0};
-    const bool linear = IsLinear(GetParam());
-    for (const double ms : timesMs)
-    {
-        SCOPED_TRACE(::testing::Message() << ms << " ms");
-        env.SetAttackMs(ms);
-        env.SetDecayMs(ms);
-        env.SetSustain(0.0);  // the decay swings 1 -> 0
-        env.SetReleaseMs(ms);
-
-        struct Segment
+        env.stage = EnvelopeStage::Release;
+        env.level = c.attackFrom;
+        env.GateOn();
+        const int attackTook = ExpectSegment(env, Attack(c.attackSamples));
+        if (c.attackFrom == 0.0)
         {
-            const char* name;
-            EnvelopeStage stage;
-            double startLevel;
-            std::int32_t samples;
-            double coef, base, step;
-            double endLevel;
-            EnvelopeStage next;
-        };
-        const Segment segments[] = {
-            {"attack", EnvelopeStage::Attack, 0.0, env.attackSamples, env.attackCoef, env.attackBase, env.attackStep,
-             1.0, EnvelopeStage::Decay},
-            {"decay", EnvelopeStage::Decay, 1.0, env.decaySamples, env.decayCoef, env.decayBase, env.decayStep, 0.0,
-             EnvelopeStage::Sustain},
-            {"release", EnvelopeStage::Release, 1.0, env.releaseSamples, env.releaseCoef, env.releaseBase,
-             env.releaseStep, 0.0, EnvelopeStage::Idle},
-        };
-        for (const Segment& s : segments)
-        {
-            SCOPED_TRACE(s.name);
-            ASSERT_GT(s.samples, 0);
-            env.stage = s.stage;
-            env.level = s.startLevel;
-            const bool rising = s.stage == EnvelopeStage::Attack;
-            int n = 0;
-            while (env.stage == s.stage && n <= s.samples + 1)
-            {
-                const double before = env.level;
-                const double unclamped = linear ? before + s.step : s.coef * before + s.base;
-                const double out = env.NextLevel();
-                ++n;
-                if (env.stage == s.stage)
-                {
-                    EXPECT_DOUBLE_EQ(unclamped, env.level) << "sample " << n;
-                    EXPECT_TRUE(rising ? env.level > before && env.level < 1.0 : env.level < before && env.level > 0.0)
-                        << "sample " << n;
-                }
-                else
-                {
-                    EXPECT_TRUE(rising ? unclamped >= 1.0 : unclamped <= 0.0);
-                    EXPECT_EQ(s.endLevel, env.level);  // clamped exactly
-                    EXPECT_EQ(env.gain * s.endLevel, out);
-                }
-                EXPECT_EQ(env.gain * env.level, out);
-            }
-            EXPECT_EQ(s.next, env.stage);
-            EXPECT_GE(n, s.samples);
-            EXPECT_LE(n, s.samples + 1);
+            EXPECT_GE(attackTook, c.attackSamples);
+            EXPECT_LE(attackTook, c.attackSamples + 1);
         }
+        const int decayTook = ExpectSegment(env, Decay(c.decaySamples, c.sustain));
+        if (c.sustain == 0.0)
+        {
+            EXPECT_GE(decayTook, c.decaySamples);
+            EXPECT_LE(decayTook, c.decaySamples + 1);
+        }
+        EXPECT_EQ(env.gain * c.sustain, env.NextLevel());
+        EXPECT_EQ(EnvelopeStage::Sustain, env.stage);
+
+        env.stage = EnvelopeStage::Release;
+        env.level = 1.0;
+        const int releaseTook = ExpectSegment(env, Release(c.releaseSamples));
+        EXPECT_GE(releaseTook, c.releaseSamples);
+        EXPECT_LE(releaseTook, c.releaseSamples + 1);
     }
 }
 
@@ -360,21 +363,12 @@ TEST_P(AdsrModelTest, TwentyMsAttackReachesOneOnSample882Or883)
 
 TEST_P(AdsrModelTest, ZeroLengthSegmentsEndOnTheirFirstSample)
 {
-    // The set-up values of a zero-length segment: coefficient 0, step +-1,
-    // so the exponential lands on the target beyond the end.
     env.SetAttackMs(0.0);
     env.SetDecayMs(0.0);
     env.SetReleaseMs(0.0);
     EXPECT_EQ(0, env.attackSamples);
-    EXPECT_EQ(0.0, env.attackCoef);
-    EXPECT_EQ(1.0, env.attackStep);
-    EXPECT_DOUBLE_EQ(1.0 + env.attackRatio, env.attackBase);
-    EXPECT_EQ(0.0, env.decayCoef);
-    EXPECT_EQ(-1.0, env.decayStep);
-    EXPECT_DOUBLE_EQ(env.sustain - env.decayRatio, env.decayBase);
-    EXPECT_EQ(0.0, env.releaseCoef);
-    EXPECT_EQ(-1.0, env.releaseStep);
-    EXPECT_DOUBLE_EQ(-env.releaseRatio, env.releaseBase);
+    EXPECT_EQ(0, env.decaySamples);
+    EXPECT_EQ(0, env.releaseSamples);
 
     struct Case
     {
@@ -476,15 +470,8 @@ TEST_P(AdsrModelTest, GateOnDuringAReleaseRisesFromTheReleaseLevel)
     EXPECT_EQ(releaseLevel, env.level);
     EXPECT_EQ(gain, env.gain);
 
-    const double expected =
-        IsLinear(GetParam()) ? releaseLevel + env.attackStep : env.attackCoef * releaseLevel + env.attackBase;
-    EXPECT_DOUBLE_EQ(gain * expected, env.NextLevel());
-    EXPECT_GT(env.level, releaseLevel);
-    // Starting part-way up, the attack ends sooner than a full swing.
-    const StageRun run = RunStage(env, 2000);
-    EXPECT_LT(run.samples, env.attackSamples);
-    EXPECT_EQ(EnvelopeStage::Decay, env.stage);
-    EXPECT_EQ(1.0, env.level);
+    // It rises along the attack's curve from there, so it ends sooner than a full swing.
+    EXPECT_LT(ExpectSegment(env, Attack(882)), 882);
 
     // With a zero-length attack, GateOn during a release jumps to 1.0.
     env.stage = EnvelopeStage::Release;
@@ -504,7 +491,6 @@ TEST_P(AdsrModelTest, RecalculateWithANewSampleRateMidAttack)
     ASSERT_EQ(EnvelopeStage::Attack, env.stage);
     const double levelBefore = env.level;
     const double gain = env.gain;
-    const double oldCoef = env.attackCoef;
 
     env.sampleRate = 96000.0;
     env.Recalculate();
@@ -515,22 +501,18 @@ TEST_P(AdsrModelTest, RecalculateWithANewSampleRateMidAttack)
     EXPECT_EQ(1920, env.attackSamples);    // 96 x 20
     EXPECT_EQ(9600, env.decaySamples);     // 96 x 100
     EXPECT_EQ(17280, env.releaseSamples);  // 96 x 180
-    EXPECT_DOUBLE_EQ(1.0 / 96.0, env.fastReleaseStep);
-    EXPECT_DOUBLE_EQ(ExpectedCoef(env.attackRatio, 1920), env.attackCoef);
-    EXPECT_NE(oldCoef, env.attackCoef);
 
-    const bool linear = IsLinear(GetParam());
-    const double expected = linear ? levelBefore + 1.0 / 1920.0 : env.attackCoef * levelBefore + env.attackBase;
-    EXPECT_DOUBLE_EQ(gain * expected, env.NextLevel());
+    // The rest of the attack follows the curve of a 1920-sample attack from where it was.
+    ExpectSegment(env, Attack(1920));
 
-    // The rest of the attack runs at the new rate: from level L it needs
-    // (1 - L) x 1920 linear steps, or log((1 + r - 1) / (1 + r - L)) / log(coef).
-    const double r = env.attackRatio;
-    const double remaining =
-        linear ? (1.0 - env.level) * 1920.0 : std::log(r / (1.0 + r - env.level)) / std::log(env.attackCoef);
-    const StageRun run = RunStage(env, 5000);
-    EXPECT_NEAR(remaining, run.samples, 2.0);  // rounding up, plus one
-    EXPECT_EQ(EnvelopeStage::Decay, env.stage);
+    // The fast release still covers the full scale in a millisecond: 96 samples, or one more
+    // by rounding.
+    env.stage = EnvelopeStage::FastRelease;
+    env.level = 1.0;
+    const StageRun cut = RunStage(env, 1000);
+    EXPECT_GE(cut.samples, 96);
+    EXPECT_LE(cut.samples, 97);
+    EXPECT_EQ(EnvelopeStage::Idle, env.stage);
 }
 
 TEST_P(AdsrModelTest, SettersAndRecalculateNeverChangeStageLevelOrGain)
@@ -562,13 +544,88 @@ TEST_P(AdsrModelTest, SustainChangeTakesEffectOnTheNextSample)
     RunStage(env, 10000);
     ASSERT_EQ(EnvelopeStage::Sustain, env.stage);
     EXPECT_EQ(env.gain * 0.9, env.NextLevel());
-    const double oldBase = env.decayBase;
     env.SetSustain(0.4);
     EXPECT_EQ(0.9, env.level);  // unchanged until the next sample
-    EXPECT_DOUBLE_EQ((0.4 - env.decayRatio) * (1.0 - env.decayCoef), env.decayBase);
-    EXPECT_NE(oldBase, env.decayBase);
     EXPECT_EQ(env.gain * 0.4, env.NextLevel());
     EXPECT_EQ(EnvelopeStage::Sustain, env.stage);
+
+    // A decay from here on aims at the new level.
+    env.stage = EnvelopeStage::Decay;
+    env.level = 1.0;
+    ExpectSegment(env, Decay(4410, 0.4));
+}
+
+// A run of samples gives the samples of single steps, never crosses the end of its stage (the
+// sample that ends it is the run's last), and takes all of a holding stage's samples at once.
+TEST_P(AdsrModelTest, RunsGiveSingleStepsAndStopWhereTheirStageEnds)
+{
+    struct Case
+    {
+        const char* what;
+        EnvelopeStage stage;
+        double level;
+    };
+    const Case cases[] = {
+        {"attack from 0", EnvelopeStage::Attack, 0.0},
+        {"attack from 0.95", EnvelopeStage::Attack, 0.95},
+        {"decay", EnvelopeStage::Decay, 1.0},
+        {"release", EnvelopeStage::Release, 0.9},
+        {"fast release", EnvelopeStage::FastRelease, 0.9},
+        {"sustain", EnvelopeStage::Sustain, 0.3},
+        {"idle", EnvelopeStage::Idle, 0.4},
+    };
+    // Runs shorter than the stages, and one longer than any.
+    for (int runLength : {1, 7, 128, 20000})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(::testing::Message() << c.what << ", runs of " << runLength);
+            env.stage = c.stage;
+            env.level = c.level;
+            AdsrEnvelope single = env;
+            const bool holds = c.stage == EnvelopeStage::Idle || c.stage == EnvelopeStage::Sustain;
+            EXPECT_EQ(env.Holds(), holds);
+
+            std::vector<double> run(static_cast<size_t>(runLength));
+            int stepped = 0;
+            while (env.stage == c.stage && stepped < 20000)
+            {
+                const int count = env.Advance(run.data(), runLength);
+                ASSERT_GE(count, 1);
+                ASSERT_LE(count, runLength);
+                if (env.stage == c.stage)
+                {
+                    ASSERT_EQ(count, runLength) << "a run stopped inside its stage";
+                }
+                for (int i = 0; i < count; ++i)
+                {
+                    ASSERT_EQ(single.stage, c.stage) << "the run went on past the end of its stage";
+                    ASSERT_EQ(run[static_cast<size_t>(i)], single.NextLevel()) << "sample " << stepped + i;
+                }
+                stepped += count;
+                if (holds) break;
+            }
+            EXPECT_EQ(env.stage, single.stage);
+            EXPECT_EQ(env.level, single.level);
+            if (holds)
+            {
+                EXPECT_EQ(stepped, runLength);
+            }
+        }
+}
+
+TEST_P(AdsrModelTest, AnEmptyRunChangesNothing)
+{
+    for (EnvelopeStage stage : {EnvelopeStage::Attack, EnvelopeStage::Sustain})
+    {
+        env.stage = stage;
+        env.level = 0.5;
+        double value = -1.0;
+        EXPECT_EQ(env.Advance(&value, 0), 0);
+        EXPECT_EQ(env.Advance(&value, -3), 0);
+        EXPECT_EQ(value, -1.0);
+        EXPECT_EQ(env.stage, stage);
+        EXPECT_EQ(env.level, 0.5);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModels, AdsrModelTest, ::testing::Values(Model::Analog1, Model::Analog2, Model::Digital),
@@ -701,7 +758,6 @@ TEST(AdsrEnvelopeStages, FastReleaseFromOneTakes45SamplesAt44100)
 {
     AdsrEnvelope env;
     env.Setup(44100.0, 20.0, 100.0, 0.9, 180.0);
-    EXPECT_DOUBLE_EQ(1.0 / 44.1, env.fastReleaseStep);
     env.level = 1.0;
     env.stage = EnvelopeStage::FastRelease;
     for (int i = 1; i <= 44; ++i)
@@ -751,8 +807,9 @@ TEST(AdsrEnvelopeStages, LinearFlagAppliesFromTheNextSampleWithoutRecalculate)
     env.attackLinear = true;  // "[digital]": no Recalculate
     EXPECT_DOUBLE_EQ(level + 1.0 / 882.0, env.NextLevel());
     env.attackLinear = false;
+    const Segment curved{"attack", EnvelopeStage::Attack, 1.0, EnvelopeStage::Decay, 882, AnalogTwoAttackRatio, false};
     const double level2 = env.level;
-    EXPECT_DOUBLE_EQ(env.attackCoef * level2 + env.attackBase, env.NextLevel());
+    EXPECT_NEAR(CurveLevel(curved, level2, 1), env.NextLevel(), 1e-12);
 }
 
 TEST(AdsrEnvelopeStages, OutputIsGainTimesLevelAndGateOnKeepsTheGain)

@@ -135,6 +135,96 @@ INSTANTIATE_TEST_SUITE_P(
                     ConfigureCase{"InfiniteInput", kInfinity, 128.0, std::numeric_limits<int32_t>::max()}),
     [](const testing::TestParamInfo<ConfigureCase>& info) { return info.param.label; });
 
+// A completed block's peak, with the sign of a zero, which tells equal peaks apart.
+struct Peak
+{
+    double value;
+    bool negative;
+    bool operator==(const Peak& other) const { return value == other.value && negative == other.negative; }
+};
+
+// Values handed over in runs (an array, or one value repeated) complete the blocks that the same
+// values pushed one at a time complete, with the same peaks, and leave the same count pending.
+TEST(PeakDetectingDownSampler, RunsCompleteTheBlocksOfSingleValues)
+{
+    struct Run
+    {
+        std::vector<double> values;  // pushed as an array
+        double repeated;             // or, when values is empty, this value
+        int32_t count;               // that many times
+    };
+    struct Case
+    {
+        const char* what;
+        int32_t blockLength;
+        std::vector<Run> runs;
+        size_t completed;  // blocks
+    };
+    const std::vector<double> rising = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7};
+    const std::vector<double> falling = {0.7, 0.6, 0.5, 0.4, 0.3, 0.2, 0.1};
+    const Case cases[] = {
+        {"an array within a block", 10, {{rising, 0, 0}}, 0},
+        {"arrays across blocks", 3, {{rising, 0, 0}, {falling, 0, 0}, {{0.9}, 0, 0}}, 5},
+        {"blocks of one", 1, {{falling, 0, 0}, {{}, 0.25, 3}}, 10},
+        {"a repeated value over many blocks", 4, {{{}, 0.5, 4 * 1000 + 3}}, 1000},
+        {"a repeated value after a larger one", 5, {{{0.9, 0.1}, 0, 0}, {{}, 0.5, 9}}, 2},
+        {"a repeated value before a larger one", 5, {{{}, 0.5, 3}, {{0.1, 0.9}, 0, 0}, {{}, 0.2, 5}}, 2},
+        {"zeros of both signs tie", 3, {{{-0.0, 0.0}, 0, 0}, {{}, 0.0, 4}, {{}, -0.0, 3}, {{0.0, -0.0}, 0, 0}}, 3},
+        {"the 48 kHz history", 375, {{falling, 0, 0}, {{}, 0.6, 1000}, {rising, 0, 0}, {{}, 0.0, 375}}, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PeakDetectingDownSampler runs;
+        PeakDetectingDownSampler singles;
+        runs.Configure(c.blockLength * kColumnRate, kColumnRate);
+        singles.Configure(c.blockLength * kColumnRate, kColumnRate);
+        ASSERT_EQ(runs.BlockLength(), c.blockLength);
+
+        std::vector<Peak> fromRuns;
+        std::vector<Peak> fromSingles;
+        const auto collect = [&fromRuns](double peak) { fromRuns.push_back({peak, std::signbit(peak)}); };
+        for (const Run& run : c.runs)
+        {
+            std::vector<double> values = run.values;
+            if (values.empty())
+            {
+                values.assign(static_cast<size_t>(run.count), run.repeated);
+                runs.PushRepeated(run.repeated, run.count, collect);
+            }
+            else
+            {
+                runs.Push(values.data(), static_cast<int32_t>(values.size()), collect);
+            }
+            for (double value : values)
+            {
+                double peak = 0.0;
+                if (singles.Push(value, peak)) fromSingles.push_back({peak, std::signbit(peak)});
+            }
+            EXPECT_EQ(fromRuns, fromSingles);
+            EXPECT_EQ(runs.Count(), singles.Count());
+        }
+        EXPECT_EQ(fromRuns.size(), c.completed);
+    }
+}
+
+// A run of no values changes nothing.
+TEST(PeakDetectingDownSampler, EmptyRunsCompleteNothing)
+{
+    PeakDetectingDownSampler sampler;
+    sampler.Configure(2 * kColumnRate, kColumnRate);
+    double peak = 0.0;
+    ASSERT_FALSE(sampler.Push(0.3, peak));
+    int completed = 0;
+    const auto count = [&completed](double) { ++completed; };
+    sampler.PushRepeated(0.9, 0, count);
+    sampler.Push(&peak, 0, count);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(sampler.Count(), 1);
+    ASSERT_TRUE(sampler.Push(0.1, peak));
+    EXPECT_EQ(peak, 0.3);
+}
+
 TEST(PeakDetectingDownSampler, UnconfiguredPassesEveryValueThrough)
 {
     PeakDetectingDownSampler sampler;

@@ -5,6 +5,9 @@
 // parameter as the framework does, handing MIDI messages over and rendering blocks.
 
 #include "product/Quorvitan.h"
+#include "tools/host/HostContext.h"
+#include "tools/host/ProcessBlock.h"
+#include "tools/host/TestEventList.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +93,44 @@ inline void ExpectSameState(const Quorvitan& actual, const Quorvitan& expected)
             << actual.ParamRecordAt(index)->name;
 }
 
+// Sets an instance up as a host does before its first block: initialized with the context, its
+// audio buses active, set up for blocks of up to maxFrames frames of the sample size at the rate,
+// and active. The context must outlive the instance's hold on it (terminate or the last release).
+inline ::testing::AssertionResult SetUpAsAHost(Quorvitan& plugin, Steinberg::FUnknown* context,
+                                               Steinberg::int32 sampleSize, Steinberg::int32 maxFrames,
+                                               double rate = 44100.0)
+{
+    using namespace Steinberg;
+    using namespace Steinberg::Vst;
+    if (plugin.initialize(context) != kResultOk) return ::testing::AssertionFailure() << "initialize refused";
+    for (BusDirection direction : {kInput, kOutput})
+        if (plugin.activateBus(kAudio, direction, 0, true) != kResultOk)
+            return ::testing::AssertionFailure() << "activateBus refused";
+    ProcessSetup setup{kRealtime, sampleSize, maxFrames, rate};
+    if (plugin.setupProcessing(setup) != kResultOk) return ::testing::AssertionFailure() << "setupProcessing refused";
+    if (plugin.setActive(true) != kResultOk) return ::testing::AssertionFailure() << "setActive refused";
+    return ::testing::AssertionSuccess();
+}
+
+// A complete instance works as a host uses it: set up, it renders a block with a note, every
+// sample of it, on both channels.
+inline void ExpectItRendersANote(Quorvitan& plugin, Steinberg::FUnknown* context)
+{
+    using namespace Steinberg;
+    using namespace Steinberg::Vst;
+    constexpr int32 kFrames = 64;
+    ASSERT_TRUE(SetUpAsAHost(plugin, context, kSample64, kFrames));
+    host::ProcessBlock block(host::ProcessBlock::Stereo(kSample64, kFrames));
+    block.FillInputs(kLeftInput);
+    host::TestEventList events;
+    events.AddNoteOn(0, 0, 60, 1.0f);
+    block.SetEvents(&events);
+    ASSERT_EQ(plugin.process(block.Data()), kResultOk);
+    for (int32 c = 0; c < 2; ++c)
+        EXPECT_GT(block.Output64(0, c)[kFrames - 1], 0.0) << "channel " << c << " stayed shut";
+    EXPECT_TRUE(block.GuardsIntact());
+}
+
 class QuorvitanTest : public ::testing::Test
 {
 protected:
@@ -151,6 +192,9 @@ protected:
         ASSERT_EQ(plugin->envelope.stage, EnvelopeStage::Sustain);
     }
 
+    // The host context of the tests that drive the instance through its VST 3 interfaces; it
+    // outlives every instance of the test.
+    host::HostContext hostContext;
     Quorvitan* plugin = new Quorvitan;
 };
 

@@ -5,12 +5,15 @@
 #include "tests/product/QuorvitanFixture.h"
 
 #include "framework/core/IStateChunk.h"
+#include "tools/host/ProcessBlock.h"
+#include "tools/host/TestParameterChanges.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace quorvitan_test
 {
@@ -112,9 +115,13 @@ TEST_F(QuorvitanParamChange, SustainLevelIsSnappedAndMovesTheDecayTarget)
         SCOPED_TRACE(c.plain);
         SetPlain(kSustainLevel, c.plain);
         EXPECT_DOUBLE_EQ(plugin->envelope.sustain, c.sustain);
-        // The decay aims below the new level by its ratio.
-        const AdsrEnvelope& envelope = plugin->envelope;
-        EXPECT_DOUBLE_EQ(envelope.decayBase, (c.sustain - envelope.decayRatio) * (1.0 - envelope.decayCoef));
+        // A decay from full level now ends on the new level, within the decay's length.
+        AdsrEnvelope decay = plugin->envelope;
+        decay.stage = EnvelopeStage::Decay;
+        decay.level = 1.0;
+        for (int i = 0; i <= decay.decaySamples && decay.stage == EnvelopeStage::Decay; ++i) decay.NextLevel();
+        EXPECT_EQ(decay.stage, EnvelopeStage::Sustain) << "the decay does not reach the new level";
+        EXPECT_EQ(decay.level, plugin->envelope.sustain);
     }
 }
 
@@ -328,6 +335,68 @@ TEST_F(QuorvitanParamChange, ResetCutsTheEnvelopeAndForgetsTheNotes)
     SetNormalised(kReset, 0.0);
     ExpectSameEnvelope(plugin->envelope, before);
     EXPECT_EQ(plugin->heldNoteCount, 1);
+}
+
+// "reset" while "trigger" stays on, as hosts send them: each block brings its changes in the
+// order given (T: "trigger" on, R: "reset" on, r: "reset" off). After a reset has acted, the
+// first "on" of "trigger" starts the attack once; a reset sent with the same block wins.
+TEST_F(QuorvitanParamChange, ResetRearmsTheTriggerUnlessItIsSentAgainWithTheBlock)
+{
+    using namespace Steinberg;
+    using namespace Steinberg::Vst;
+    using Stage = EnvelopeStage;
+    struct Block
+    {
+        const char* changes;
+        Stage stage;  // right after the block's changes
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<Block> blocks;
+    } cases[] = {
+        {"one reset while trigger is resent",
+         {{"T", Stage::Attack},
+          {"T", Stage::Decay},
+          {"TR", Stage::FastRelease},
+          {"T", Stage::Attack},
+          {"T", Stage::Decay}}},
+        {"reset held and resent, in either order",
+         {{"T", Stage::Attack},
+          {"RT", Stage::FastRelease},
+          {"TR", Stage::FastRelease},
+          {"RT", Stage::FastRelease},
+          {"T", Stage::Attack}}},
+        {"reset released", {{"T", Stage::Attack}, {"TR", Stage::FastRelease}, {"rT", Stage::Attack}}},
+        {"trigger not resent",
+         {{"T", Stage::Attack}, {"R", Stage::FastRelease}, {"", Stage::Idle}, {"T", Stage::Attack}}},
+        {"reset while trigger is off", {{"R", Stage::FastRelease}, {"T", Stage::Attack}, {"T", Stage::Decay}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        StartAfresh();
+        // An attack that ends within a block, a decay that outlasts the case.
+        SetPlain(kAttackTime, 1.0);
+        SetPlain(kDecayTime, 1000.0);
+        ASSERT_TRUE(SetUpAsAHost(*plugin, &hostContext, kSample64, 128));
+        host::ProcessBlock render(host::ProcessBlock::Stereo(kSample64, 128));
+        render.FillInputs(kLeftInput);
+        for (size_t b = 0; b < c.blocks.size(); ++b)
+        {
+            SCOPED_TRACE("block " + std::to_string(b) + " \"" + c.blocks[b].changes + "\"");
+            host::TestParameterChanges changes;
+            for (const char* change = c.blocks[b].changes; *change != '\0'; ++change)
+                changes.AddChange(*change == 'T' ? kTrigger : kReset, 0, *change == 'r' ? 0.0 : 1.0);
+            host::ProcessBlock flush;
+            flush.Data().symbolicSampleSize = kSample64;
+            flush.SetParameterChanges(&changes);
+            ASSERT_EQ(plugin->process(flush.Data()), kResultOk);
+            EXPECT_EQ(plugin->envelope.stage, c.blocks[b].stage);
+            // The audio that follows: an attack ends, a cut closes.
+            ASSERT_EQ(plugin->process(render.Data()), kResultOk);
+        }
+    }
 }
 
 TEST_F(QuorvitanParamChange, IndexOutsideTheTableChangesNothing)

@@ -7,6 +7,8 @@
 #include "tests/product/QuorvitanFixture.h"
 
 #include "tests/support/HeapFailureScope.h"
+#include "tools/host/ProcessBlock.h"
+#include "tools/host/TestEventList.h"
 
 #include <gtest/gtest.h>
 
@@ -183,18 +185,46 @@ TEST_F(QuorvitanProcessing, EnvelopeClosesOnlyWithTheLastNote)
     EXPECT_EQ(plugin->envelope.stage, EnvelopeStage::Release);
 }
 
-TEST_F(QuorvitanProcessing, NoteOffWithoutAHeldNoteChangesNothing)
+// A note-off with no note held is looked at the moment it is applied: a release entered from
+// Idle would end on the next sample and no longer show, and one entered from the fast release
+// would slow the cut. The count stays at 0, so the next note is the first again.
+TEST_F(QuorvitanProcessing, NoteOffWithoutAHeldNoteLeavesTheStageAndTheCount)
 {
-    NoteOff(0);
-    Render(4);
-    EXPECT_EQ(plugin->heldNoteCount, 0);
-    EXPECT_EQ(plugin->envelope.stage, EnvelopeStage::Idle);
+    struct Case
+    {
+        const char* what;
+        bool cutFirst;  // a note, then "reset": the fast release
+        ITimedMidiMessage noteOff;
+    };
+    const Case cases[] = {
+        {"note-off from Idle", false, {0, kNoteOff, 60, 0}},
+        {"velocity 0 from Idle", false, {0, kNoteOn, 60, 0}},
+        {"note-off in the fast release", true, {0, kNoteOff, 60, 0}},
+        {"velocity 0 in the fast release", true, {0, kNoteOn, 60, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        StartAfresh();
+        if (c.cutFirst)
+        {
+            NoteOn(0);
+            Render(100);
+            SetNormalised(kReset, 1.0);
+            SetNormalised(kReset, 0.0);
+        }
+        const EnvelopeStage stage = plugin->envelope.stage;
+        ASSERT_EQ(stage, c.cutFirst ? EnvelopeStage::FastRelease : EnvelopeStage::Idle);
+        ASSERT_EQ(plugin->heldNoteCount, 0);
 
-    // The count did not go below 0: the next note is the first again.
-    NoteOn(0);
-    Render(1);
-    EXPECT_EQ(plugin->heldNoteCount, 1);
-    EXPECT_EQ(plugin->envelope.stage, EnvelopeStage::Attack);
+        plugin->DispatchMidiMessage(c.noteOff);
+        EXPECT_EQ(plugin->envelope.stage, stage);
+        EXPECT_EQ(plugin->heldNoteCount, 0);
+
+        plugin->DispatchMidiMessage(ITimedMidiMessage{0, kNoteOn, 60, 100});
+        EXPECT_EQ(plugin->heldNoteCount, 1);
+        EXPECT_EQ(plugin->envelope.stage, EnvelopeStage::Attack) << "the next note did not start the attack";
+    }
 }
 
 TEST_F(QuorvitanProcessing, VelocityGainComesFromTheFirstNote)
@@ -544,6 +574,42 @@ TEST(QuorvitanBypassed, MessagesQueuedBeforeTheBypassActFirst)
         EXPECT_TRUE(stage == EnvelopeStage::Release || stage == EnvelopeStage::Idle) << ::testing::PrintToString(stage);
         plugin->release();
     }
+}
+
+// A host that gives every note a garbage offset: the notes sound by the next block, and the queue
+// keeps the room of one block however long the host goes on.
+TEST_F(QuorvitanProcessing, GarbageNoteOffsetsFallDueByTheNextBlockAndNeverPileUp)
+{
+    using namespace Steinberg;
+    using namespace Steinberg::Vst;
+    constexpr int32 kBlock = 512;
+    constexpr int32 kGarbage = 1 << 30;
+    ASSERT_TRUE(SetUpAsAHost(*plugin, &hostContext, kSample32, kBlock, 48000.0));
+    const int32 capacity = plugin->midiQueue.capacity;
+
+    host::ProcessBlock block(host::ProcessBlock::Stereo(kSample32, kBlock));
+    host::TestEventList events;
+    block.SetEvents(&events);
+    block.FillInputs(kLeftInput);
+    events.AddNoteOn(kGarbage, 0, 60, 1.0f);
+    ASSERT_EQ(plugin->process(block.Data()), kResultOk);
+    EXPECT_EQ(block.Output32(0, 0)[kBlock - 1], 0.0f) << "the note sounded before its time";
+    events.Clear();
+    ASSERT_EQ(plugin->process(block.Data()), kResultOk);
+    EXPECT_GT(block.Output32(0, 0)[kBlock - 1], 0.0f) << "the note is still waiting after the next block";
+
+    for (int b = 0; b < 2000; ++b)
+    {
+        events.Clear();
+        for (int k = 0; k < 24; ++k)
+        {
+            events.AddNoteOn(kGarbage, 0, 60, 1.0f);
+            events.AddNoteOff(kGarbage, 0, 60);
+        }
+        plugin->process(block.Data());
+    }
+    EXPECT_EQ(plugin->midiQueue.capacity, capacity);
+    EXPECT_LE(plugin->midiQueue.end - plugin->midiQueue.front, 2 * 48);
 }
 
 }  // namespace

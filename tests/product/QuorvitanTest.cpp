@@ -3,10 +3,13 @@
 
 #include "tests/product/QuorvitanFixture.h"
 
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/HeapFailureScope.h"
+#include "tests/support/NewFailureScope.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -98,7 +101,7 @@ std::vector<double> MarkedValuesOf(const IParamRecord& record)
 
 using QuorvitanConstruction = QuorvitanTest;
 
-TEST_F(QuorvitanConstruction, EveryRecordIsAsTabled)
+TEST_F(QuorvitanConstruction, EveryRecordHasItsNameRangeDefaultAndCaptions)
 {
     const std::vector<ParamRow> table = ParameterTable();
     ASSERT_EQ(plugin->ParamCount(), kParamCount);
@@ -152,27 +155,16 @@ TEST_F(QuorvitanConstruction, EnvelopeEqualsOneSetUpWithTheDefaults)
     EXPECT_EQ(envelope.releaseRatio, AnalogOneReleaseRatio);
 }
 
-TEST_F(QuorvitanConstruction, MembersHoldTheirStartValues)
+// No note is held, no pressure applies and nothing is queued; the history takes one column per
+// 344 samples at the starting rate and has none begun.
+TEST_F(QuorvitanConstruction, StartsWithNothingHeldPressedOrQueued)
 {
+    EXPECT_EQ(plugin->heldNoteCount, 0);
+    EXPECT_EQ(plugin->channelPressure, 0);
+    EXPECT_NE(plugin->midiQueue.buffer, nullptr);
+    EXPECT_EQ(plugin->midiQueue.front, plugin->midiQueue.end);
     EXPECT_EQ(plugin->downSampler.BlockLength(), 344);
     EXPECT_EQ(plugin->downSampler.Count(), 0);
-
-    EXPECT_NE(plugin->midiQueue.buffer, nullptr);
-    EXPECT_EQ(plugin->midiQueue.capacity, 1024);
-    EXPECT_EQ(plugin->midiQueue.growStep, 1024);
-    EXPECT_EQ(plugin->midiQueue.front, 0);
-    EXPECT_EQ(plugin->midiQueue.end, 0);
-
-    EXPECT_EQ(plugin->bottomGain, 0.0);
-    EXPECT_EQ(plugin->heldNoteCount, 0);
-    EXPECT_EQ(plugin->attackTimeMultiplier, 1);
-    EXPECT_EQ(plugin->decayTimeMultiplier, 1);
-    EXPECT_EQ(plugin->releaseTimeMultiplier, 1);
-    EXPECT_EQ(plugin->channelPressure, 0);
-    EXPECT_FALSE(plugin->velocityOn);
-    EXPECT_FALSE(plugin->inverseOn);
-    EXPECT_FALSE(plugin->aftertouchOn);
-    EXPECT_FALSE(plugin->triggerOn);
 }
 
 // The constructor sets the derived state itself; it must be what ParamChanged makes of the
@@ -207,27 +199,82 @@ TEST_F(QuorvitanConstruction, QueueWithoutMemoryGrowsOnTheFirstMessage)
     EXPECT_EQ(plugin->envelope.stage, EnvelopeStage::Attack);
 }
 
-// From whichever of the constructor's heap requests on memory is refused, the instance is either
-// complete or marked incomplete, and it can be destroyed either way.
+// From whichever of the constructor's requests for memory is refused (the heap seam's, and where
+// it can be made to fail, operator new's), the instance is either complete and works, or marked
+// incomplete; it can be destroyed either way.
 TEST_F(QuorvitanConstruction, RefusedMemoryLeavesACompleteOrAnIncompleteInstance)
 {
-    int incomplete = 0;
-    for (int n = 1; n <= 40; ++n)
+    int newCallsOfConstruction = 0;
     {
-        SCOPED_TRACE("requests from " + std::to_string(n) + " on fail");
-        Quorvitan* made = nullptr;
-        {
-            auto failing = HeapFailureScope::FromRequest(n);
-            made = new Quorvitan;
-        }
-        if (!made->ConstructionComplete())
-            ++incomplete;
-        else
-            EXPECT_STREQ(made->ParamRecordAt(kReleaseTimeX10)->name, "release time x 10");
-        made->release();
+        const int before = NewCalls();
+        StartAfresh();
+        newCallsOfConstruction = NewCalls() - before;
     }
-    EXPECT_GT(incomplete, 0) << "no failed request reached the parameter records";
-    EXPECT_LT(incomplete, 40) << "late failures leave the records complete";
+    enum class Refusal
+    {
+        kHeapFromRequest,
+        kNewCall,
+    };
+    const struct
+    {
+        const char* what;
+        Refusal refusal;
+    } modes[] = {
+        {"heap requests from n on", Refusal::kHeapFromRequest},
+        {"operator new call n", Refusal::kNewCall},
+    };
+    for (const auto& mode : modes)
+    {
+        if (mode.refusal == Refusal::kNewCall && !kNewIsReplaced) continue;
+        int incomplete = 0;
+        int complete = 0;
+        for (int n = 1;; ++n)
+        {
+            SCOPED_TRACE(std::string(mode.what) + ", n = " + std::to_string(n));
+            Quorvitan* made = nullptr;
+            bool refused = false;
+            switch (mode.refusal)
+            {
+            case Refusal::kHeapFromRequest:
+            {
+                auto failing = HeapFailureScope::FromRequest(n);
+                made = new Quorvitan;
+                refused = failing.Failures() > 0;
+                break;
+            }
+            case Refusal::kNewCall:
+                try
+                {
+                    auto failing = NewFailureScope::NthCall(n);
+                    made = new (std::nothrow) Quorvitan;
+                }
+                catch (const std::bad_alloc&)
+                {
+                    // A standard container of the SDK's classes threw: nothing was made.
+                }
+                refused = n <= newCallsOfConstruction;
+                break;
+            }
+            if (!refused)
+            {
+                if (made != nullptr) made->release();
+                break;
+            }
+            if (made == nullptr) continue;
+            if (made->ConstructionComplete())
+            {
+                ++complete;
+                ExpectItRendersANote(*made, &hostContext);
+            }
+            else
+            {
+                ++incomplete;
+            }
+            made->release();
+        }
+        EXPECT_GT(incomplete, 0) << mode.what << ": no refusal reached what the instance needs";
+        EXPECT_GT(complete, 0) << mode.what << ": no refusal left a working instance";
+    }
 }
 
 struct ValueText

@@ -5,10 +5,12 @@
 #include "tools/host/TestComponentHandler.h"
 #include "tools/host/TestContextMenu.h"
 #include "tools/host/TestEventList.h"
+#include "tools/host/TestParamValueQueue.h"
 #include "tools/host/TestParameterChanges.h"
 #include "tools/host/TestPlugFrame.h"
 #include "tools/host/TruncatedStream.h"
 
+#include "pluginterfaces/base/ipluginbase.h"
 #include "public.sdk/source/common/pluginview.h"
 
 #include <gtest/gtest.h>
@@ -718,3 +720,42 @@ TEST(TestPlugFrame, AnswersAResizeWithTheViewsOnSizeUnlessToldNotTo)
 }
 
 }  // namespace
+
+// --- Every host object ---------------------------------------------------------------------
+
+// A plug-in that asks with a null out pointer gets kInvalidArgument, and no reference is taken.
+TEST(HostObjects, AnswerANullOutPointerWithInvalidArgument)
+{
+    struct Case
+    {
+        const char* name;
+        IPtr<FUnknown> object;
+        const TUID& iid;
+    };
+    const Case cases[] = {
+        {"HostContext", owned(static_cast<IHostApplication*>(new HostContext)), IHostApplication::iid},
+        {"TestComponentHandler", owned(static_cast<IComponentHandler*>(new TestComponentHandler)),
+         IComponentHandler::iid},
+        {"TestContextMenu", owned(new TestContextMenu(nullptr, 0)), IContextMenu::iid},
+        {"TestEventList", owned(new TestEventList), IEventList::iid},
+        {"TestParamValueQueue", owned(new TestParamValueQueue), IParamValueQueue::iid},
+        {"TestParameterChanges", owned(new TestParameterChanges), IParameterChanges::iid},
+        {"TestPlugFrame", owned(new TestPlugFrame), IPlugFrame::iid},
+        {"FailingStream", owned(new FailingStream), IBStream::iid},
+        {"TruncatedStream", owned(new TruncatedStream({1, 2}, TruncatedStream::PastEnd::kFails)), IBStream::iid},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const uint32 references = c.object->addRef();
+        EXPECT_EQ(c.object->queryInterface(FUnknown::iid, nullptr), kInvalidArgument);
+        EXPECT_EQ(c.object->queryInterface(c.iid, nullptr), kInvalidArgument);
+        EXPECT_EQ(c.object->queryInterface(IPluginFactory::iid, nullptr), kInvalidArgument);
+        EXPECT_EQ(c.object->release(), references - 1);
+
+        void* answered = nullptr;
+        ASSERT_EQ(c.object->queryInterface(c.iid, &answered), kResultOk);
+        ASSERT_NE(answered, nullptr);
+        static_cast<FUnknown*>(answered)->release();
+    }
+}

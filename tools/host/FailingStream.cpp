@@ -1,5 +1,7 @@
 #include "tools/host/FailingStream.h"
 
+#include "tools/host/SingleInterfaceQuery.h"
+
 using namespace Steinberg;
 
 namespace host
@@ -33,6 +35,11 @@ tresult PLUGIN_API FailingStream::tell(int64* /*pos*/)
     return kResultFalse;
 }
 
-IMPLEMENT_FUNKNOWN_METHODS(FailingStream, IBStream, IBStream::iid)
+tresult PLUGIN_API FailingStream::queryInterface(const TUID iid, void** obj)
+{
+    return QuerySingleInterface<IBStream>(this, iid, obj);
+}
+
+IMPLEMENT_REFCOUNT(FailingStream)
 
 }  // namespace host

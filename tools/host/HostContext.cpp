@@ -34,6 +34,7 @@ tresult PLUGIN_API HostContext::createInstance(TUID /*cid*/, TUID /*_iid*/, void
 
 tresult PLUGIN_API HostContext::queryInterface(const TUID _iid, void** obj)
 {
+    if (obj == nullptr) return kInvalidArgument;
     QUERY_INTERFACE(_iid, obj, FUnknown::iid, IHostApplication)
     if (answersHostApplication)
     {

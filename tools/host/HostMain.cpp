@@ -5,10 +5,17 @@
 #include "tools/host/RenderJob.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace
 {
@@ -27,7 +34,11 @@ const char* const kUsage =
     "      --double                  64-bit samples instead of 32-bit ones\n"
     "      --state-in FILE           restores this state before processing\n"
     "      --state-out FILE          saves the state after processing\n"
-    "      ID is a parameter id (decimal or 0x hexadecimal) or its title; VALUE is normalised, 0 .. 1\n"
+    "      ID is a parameter id (decimal or 0x hexadecimal) or its title; VALUE is normalised, 0 .. 1;\n"
+    "      SECONDS is a time within IN.wav\n"
+    "      IN.wav, NOTES.mid and the state file are read whole, up to 1 GiB each; OUT.wav and the\n"
+    "      saved state replace their files only once written whole; on a terminal the render shows\n"
+    "      its progress on standard error\n"
     "  quorvitan-host make-demo FOLDER\n"
     "      writes demo-input.wav and demo-notes.mid into FOLDER\n"
     "MODULE is a bundle folder NAME.vst3 or the module binary itself.\n";
@@ -41,6 +52,16 @@ int WrongUsage(const std::string& message)
     std::cout.flush();
     std::cerr << "quorvitan-host: " << message << "\n" << kUsage << std::flush;
     return kWrongUsage;
+}
+
+// A terminal shows the render's progress; a file or a pipe would only collect the carriage returns.
+bool ErrorsGoToATerminal()
+{
+#ifdef _WIN32
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(STDERR_FILENO) != 0;
+#endif
 }
 
 bool Problem(std::string& problem, const std::string& message)
@@ -58,7 +79,7 @@ bool ParseNumber(const std::string& text, double& value)
 }
 
 // ID=VALUE, split at the last '=' (a title may hold one).
-bool ParseSetting(const std::string& text, host::RenderJob::ParamSetting& setting)
+bool ParseSetting(const std::string& text, host::ParamSetting& setting)
 {
     const size_t equals = text.rfind('=');
     if (equals == std::string::npos || equals == 0) return false;
@@ -67,7 +88,7 @@ bool ParseSetting(const std::string& text, host::RenderJob::ParamSetting& settin
 }
 
 // SECONDS:ID=VALUE, the time up to the first ':'.
-bool ParseTimedSetting(const std::string& text, host::RenderJob::ParamSetting& setting)
+bool ParseTimedSetting(const std::string& text, host::ParamSetting& setting)
 {
     const size_t colon = text.find(':');
     return colon != std::string::npos && ParseNumber(text.substr(0, colon), setting.seconds) &&
@@ -88,7 +109,7 @@ bool ParseEncoding(const std::string& text, host::WavFile::Encoding& encoding)
 }
 
 // The settings of `render MODULE OPTIONS...`; false, with the problem, for a wrong command line.
-bool ParseRender(const std::vector<std::string>& args, host::RenderJob::Settings& settings, std::string& problem)
+bool ParseRender(const std::vector<std::string>& args, host::RenderSettings& settings, std::string& problem)
 {
     settings.module = args[1];
     for (size_t i = 2; i < args.size(); ++i)
@@ -101,7 +122,7 @@ bool ParseRender(const std::vector<std::string>& args, host::RenderJob::Settings
         }
         if (i + 1 >= args.size()) return Problem(problem, option + " needs a value, or is unknown");
         const std::string& value = args[++i];
-        host::RenderJob::ParamSetting setting;
+        host::ParamSetting setting;
         double number = 0.0;
         if (option == "--in")
             settings.input = value;
@@ -155,8 +176,9 @@ int Run(const std::vector<std::string>& args)
         done = job.MakeDemo(args[1], std::cout);
     else if (command == "render" && args.size() >= 2)
     {
-        host::RenderJob::Settings settings;
+        host::RenderSettings settings;
         if (!ParseRender(args, settings, problem)) return WrongUsage(problem);
+        if (ErrorsGoToATerminal()) settings.progress = &std::cerr;
         done = job.Render(settings, std::cout);
     }
     else if (command == "info" || command == "make-demo" || command == "render")

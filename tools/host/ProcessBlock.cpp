@@ -86,6 +86,7 @@ ProcessBlock::ProcessBlock(const Layout& layout)
         Build(layout, samples32, pointers32);
 
     data.symbolicSampleSize = layout.sampleSize;
+    data.processMode = layout.processMode;
     data.numInputs = static_cast<int32>(inputs.size());
     data.numOutputs = static_cast<int32>(outputs.size());
     data.inputs = inputs.empty() ? nullptr : inputs.data();

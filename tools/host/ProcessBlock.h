@@ -43,6 +43,8 @@ public:
         bool inPlace = false;
         // The buses carry their channel counts but null channel arrays.
         bool nullBuffers = false;
+        // Goes into the ProcessData as it is; hosts give the set-up's process mode.
+        Steinberg::int32 processMode = Steinberg::Vst::kRealtime;
     };
 
     // One stereo input bus and one stereo output bus.

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "tools/host/WavFile.h"
+#include "tools/host/RenderSettings.h"
 
-#include <cstdint>
 #include <iosfwd>
 #include <string>
-#include <vector>
 
 namespace host
 {
@@ -19,17 +17,21 @@ namespace host
 // - MakeDemo: a demo input signal and a MIDI file of a few notes.
 //
 // Each prints what it did to `out` and answers false, with a message in Error(), on any failure: a
-// missing, unwritable or malformed file, a module that does not load, no audio module class, an
-// invalid setting, or a VST 3 call that the plug-in refuses.
+// missing, unwritable, malformed or too large file (inputs of more than 1 GiB are refused), a
+// module that does not load, no audio module class, an invalid setting (a parameter change at a
+// time outside the input), a VST 3 call that the plug-in refuses, or too little memory. A file
+// that could not be written whole is not left behind (Files.h).
 //
-// The job drives the module only through its exports and the VST 3 interfaces, in the order hosts
-// use, all from the calling thread: initialize with a HostContext; setBusArrangements when the
-// input's channel count differs from the main input bus; activateBus for the main audio buses and
-// the first event input; setupProcessing (offline mode, the input's rate, the block size, 32-bit or
-// 64-bit samples); setState with --state-in; setActive and setProcessing; process per block; then
-// setProcessing(false), setActive(false), getState for --state-out and terminate. The plug-in must
-// be its own edit controller (a single-component effect) for parameter titles and the listing of
-// parameters; numeric parameter ids work without one.
+// The render drives the module only through its exports and the VST 3 interfaces, in the order
+// hosts use (PluginInstance), all from the calling thread: initialize with a HostContext and
+// setComponentHandler; with --state-in the component's setState, the controller's
+// setComponentState and setState; setBusArrangements for main buses of the input's channel count;
+// activateBus for the main audio buses and the first event input; setupProcessing (offline mode,
+// the input's rate, the block size, 32-bit or 64-bit samples); setActive and setProcessing;
+// process per block, each in the offline mode; then setProcessing(false), setActive(false),
+// getState for --state-out and terminate. The plug-in must be its own edit controller (a
+// single-component effect) for parameter titles and the listing of parameters; numeric parameter
+// ids work without one.
 //
 // MIDI reaches the plug-in as hosts deliver it: note-on (velocity data2 / 127) and note-off events
 // (a note-on of velocity 0 becomes a note-off), poly pressure events, and channel pressure, control
@@ -42,38 +44,9 @@ namespace host
 class RenderJob
 {
 public:
-    // A parameter change: the parameter, by its id (decimal or 0x hexadecimal) or its title (any
-    // case), and its normalised value 0 .. 1, at a time in seconds from the start of the input.
-    // Changes at 0 go into the first block.
-    struct ParamSetting
-    {
-        double seconds = 0.0;
-        std::string param;
-        double normalised = 0.0;
-    };
-
-    struct Settings
-    {
-        // The bundle folder (NAME.vst3) or the module binary itself.
-        std::string module;
-        std::string input;
-        // "" for no notes.
-        std::string midi;
-        std::string output;
-        WavFile::Encoding outputEncoding = WavFile::Encoding::kFloat32;
-        std::vector<ParamSetting> changes;
-        // The largest block; the last block of the input may be shorter.
-        int32_t blockSize = 512;
-        // 64-bit samples instead of 32-bit ones.
-        bool doublePrecision = false;
-        // "" for none: the state to restore before processing, and where to save it afterwards.
-        std::string stateIn;
-        std::string stateOut;
-    };
-
     // Lists the module (a bundle folder or the binary).
     bool ListModule(const std::string& module, std::ostream& out);
-    bool Render(const Settings& settings, std::ostream& out);
+    bool Render(const RenderSettings& settings, std::ostream& out);
     // Writes demo-input.wav (6 s at 44100 Hz, 32-bit float, a 220 Hz sine at half scale on the
     // left, a 330 Hz sine at quarter scale on the right) and demo-notes.mid (format 0, four notes
     // of falling velocity, the last with rising channel pressure) into folder, which it creates

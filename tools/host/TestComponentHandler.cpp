@@ -194,6 +194,7 @@ IContextMenu* PLUGIN_API TestComponentHandler::createContextMenu(IPlugView* plug
 
 tresult PLUGIN_API TestComponentHandler::queryInterface(const TUID _iid, void** obj)
 {
+    if (obj == nullptr) return kInvalidArgument;
     QUERY_INTERFACE(_iid, obj, FUnknown::iid, IComponentHandler)
     QUERY_INTERFACE(_iid, obj, IComponentHandler::iid, IComponentHandler)
     if (answersHandler2)

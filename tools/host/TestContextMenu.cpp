@@ -1,5 +1,7 @@
 #include "tools/host/TestContextMenu.h"
 
+#include "tools/host/SingleInterfaceQuery.h"
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
@@ -50,6 +52,11 @@ tresult PLUGIN_API TestContextMenu::popup(UCoord x, UCoord y)
     return kResultOk;
 }
 
-IMPLEMENT_FUNKNOWN_METHODS(TestContextMenu, IContextMenu, IContextMenu::iid)
+tresult PLUGIN_API TestContextMenu::queryInterface(const TUID iid, void** obj)
+{
+    return QuerySingleInterface<IContextMenu>(this, iid, obj);
+}
+
+IMPLEMENT_REFCOUNT(TestContextMenu)
 
 }  // namespace host

@@ -1,5 +1,7 @@
 #include "tools/host/TestEventList.h"
 
+#include "tools/host/SingleInterfaceQuery.h"
+
 #include <cstring>
 
 using namespace Steinberg;
@@ -108,6 +110,11 @@ tresult PLUGIN_API TestEventList::addEvent(Event& e)
     return Add(e) ? kResultOk : kResultFalse;
 }
 
-IMPLEMENT_FUNKNOWN_METHODS(TestEventList, IEventList, IEventList::iid)
+tresult PLUGIN_API TestEventList::queryInterface(const TUID iid, void** obj)
+{
+    return QuerySingleInterface<IEventList>(this, iid, obj);
+}
+
+IMPLEMENT_REFCOUNT(TestEventList)
 
 }  // namespace host

@@ -1,5 +1,7 @@
 #include "tools/host/TestParamValueQueue.h"
 
+#include "tools/host/SingleInterfaceQuery.h"
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
@@ -58,6 +60,11 @@ tresult PLUGIN_API TestParamValueQueue::addPoint(int32 sampleOffset, ParamValue 
     return kResultOk;
 }
 
-IMPLEMENT_FUNKNOWN_METHODS(TestParamValueQueue, IParamValueQueue, IParamValueQueue::iid)
+tresult PLUGIN_API TestParamValueQueue::queryInterface(const TUID iid, void** obj)
+{
+    return QuerySingleInterface<IParamValueQueue>(this, iid, obj);
+}
+
+IMPLEMENT_REFCOUNT(TestParamValueQueue)
 
 }  // namespace host

@@ -1,5 +1,7 @@
 #include "tools/host/TestParameterChanges.h"
 
+#include "tools/host/SingleInterfaceQuery.h"
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
@@ -87,6 +89,11 @@ IParamValueQueue* PLUGIN_API TestParameterChanges::addParameterData(const ParamI
     return queue;
 }
 
-IMPLEMENT_FUNKNOWN_METHODS(TestParameterChanges, IParameterChanges, IParameterChanges::iid)
+tresult PLUGIN_API TestParameterChanges::queryInterface(const TUID iid, void** obj)
+{
+    return QuerySingleInterface<IParameterChanges>(this, iid, obj);
+}
+
+IMPLEMENT_REFCOUNT(TestParameterChanges)
 
 }  // namespace host

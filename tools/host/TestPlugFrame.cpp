@@ -1,5 +1,7 @@
 #include "tools/host/TestPlugFrame.h"
 
+#include "tools/host/SingleInterfaceQuery.h"
+
 using namespace Steinberg;
 
 namespace host
@@ -18,6 +20,11 @@ tresult PLUGIN_API TestPlugFrame::resizeView(IPlugView* view, ViewRect* newSize)
     return view->onSize(&rect);
 }
 
-IMPLEMENT_FUNKNOWN_METHODS(TestPlugFrame, IPlugFrame, IPlugFrame::iid)
+tresult PLUGIN_API TestPlugFrame::queryInterface(const TUID iid, void** obj)
+{
+    return QuerySingleInterface<IPlugFrame>(this, iid, obj);
+}
+
+IMPLEMENT_REFCOUNT(TestPlugFrame)
 
 }  // namespace host

@@ -1,5 +1,7 @@
 #include "tools/host/TruncatedStream.h"
 
+#include "tools/host/SingleInterfaceQuery.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -90,6 +92,11 @@ tresult PLUGIN_API TruncatedStream::tell(int64* pos)
     return kResultOk;
 }
 
-IMPLEMENT_FUNKNOWN_METHODS(TruncatedStream, IBStream, IBStream::iid)
+tresult PLUGIN_API TruncatedStream::queryInterface(const TUID iid, void** obj)
+{
+    return QuerySingleInterface<IBStream>(this, iid, obj);
+}
+
+IMPLEMENT_REFCOUNT(TruncatedStream)
 
 }  // namespace host

@@ -203,6 +203,45 @@ TEST(IEffectBaseRenderFloat, HostSamplesCrossExactlyAndResultsRoundToNearest)
     }
 }
 
+// Every frame crosses, whether it falls in a whole group of frames or in the rest after them, and
+// the host's frames are taken from the first frame asked for.
+TEST(IEffectBaseRenderFloat, EveryFrameFromTheFirstCrossesBothWays)
+{
+    struct Case
+    {
+        int frames;
+        int firstFrame;
+    };
+    const Case cases[] = {{1, 0}, {4, 0}, {5, 0}, {11, 0}, {11, 3}, {8, 5}};
+    constexpr int kHostFrames = 16;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.frames << " frames from " << c.firstFrame);
+        TestEffect effect;
+        HostBlock block(effect, kHostFrames);
+        for (int j = 0; j < kHostFrames; ++j)
+        {
+            block.hostInputs[0][j] = 1.0f + j / 64.0f;
+            block.hostInputs[1][j] = -1.0f - j / 32.0f;
+        }
+        effect.processHook = [](double* const* inputs, double* const* outputs, int frames)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                for (int j = 0; j < frames; ++j) outputs[channel][j] = inputs[channel][j] + 0.1;
+        };
+        effect.ImportInputs(0, 2, block.inputPointers.data(), c.frames, c.firstFrame);
+        effect.RenderFloat(c.frames);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int j = 0; j < kHostFrames; ++j)
+            {
+                const double input = block.hostInputs[channel][c.firstFrame + j < kHostFrames ? c.firstFrame + j : 0];
+                const float expected = j < c.frames ? static_cast<float>(input + 0.1) : kHostSentinel;
+                EXPECT_EQ(block.hostOutputs[channel][j], expected) << "channel " << channel << ", frame " << j;
+            }
+    }
+}
+
 TEST(IEffectBaseRenderFloat, UnconnectedOutputLinesWriteNothingToTheHost)
 {
     TestEffect effect;
@@ -267,6 +306,66 @@ TEST(IEffectBaseRenderFloatBypassed, PassesThroughWithoutThePluginsProcessing)
     EXPECT_EQ(block.hostOutputs[0], (std::vector<float>{1, 2, 3, 4}));
     EXPECT_EQ(block.hostOutputs[1], (std::vector<float>{-1, -2, -3, -4}));
     EXPECT_EQ(block.hostOutputs[2], std::vector<float>(4, 0.0f));
+}
+
+// Without latency the bypass hands the host's samples on as they are, from the first frame asked
+// for, to the output line of the same index; an output line that no input line feeds is silent.
+TEST(IEffectBasePassThroughFloat, CopiesTheHostChannelsOfTheFedInputLines)
+{
+    struct Case
+    {
+        const char* what;
+        const char* channels;
+        bool connected[2];
+        bool inPlace;
+        int firstFrame;
+        // The input channel that each host output shows from the first frame on; -1 silence.
+        std::vector<int> shows;
+    };
+    const Case cases[] = {
+        {"both lines fed", "2-2", {true, true}, false, 0, {0, 1}},
+        {"from a later frame", "2-2", {true, true}, false, 3, {0, 1}},
+        {"in place", "2-2", {true, true}, true, 2, {0, 1}},
+        // The first host channel feeds the first connected line.
+        {"first line not fed", "2-2", {false, true}, false, 0, {-1, 0}},
+        {"second line not fed", "2-2", {true, false}, false, 0, {0, -1}},
+        {"more outputs than inputs", "2-3", {true, true}, false, 0, {0, 1, -1}},
+    };
+    constexpr int kFrames = 9;
+    constexpr int kHostFrames = 16;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestEffect effect(FourParamEffect::Config(c.channels));
+        HostBlock block(effect, kHostFrames);
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            effect.InputLineAt(channel)->connected = c.connected[channel];
+            for (int j = 0; j < kHostFrames; ++j) block.hostInputs[channel][j] = 100.0f * (channel + 1) + j;
+        }
+        std::vector<std::vector<float>> inputs = block.hostInputs;
+        if (c.inPlace)
+            for (int channel = 0; channel < 2; ++channel)
+                effect.OutputLineAt(channel)->hostDestination = block.hostInputs[channel].data() + c.firstFrame;
+        else
+            for (size_t channel = 0; channel < c.shows.size(); ++channel)
+                effect.OutputLineAt(static_cast<int>(channel))->hostDestination =
+                    block.hostOutputs[channel].data() + c.firstFrame;
+        effect.PassThroughFloat(block.inputPointers.data(), c.firstFrame, kFrames);
+
+        EXPECT_EQ(effect.processCalls, 0);
+        for (size_t channel = 0; channel < c.shows.size(); ++channel)
+        {
+            const std::vector<float>& output = c.inPlace ? block.hostInputs[channel] : block.hostOutputs[channel];
+            for (int j = 0; j < kHostFrames; ++j)
+            {
+                float expected = c.inPlace ? inputs[channel][j] : kHostSentinel;
+                if (j >= c.firstFrame && j < c.firstFrame + kFrames)
+                    expected = c.shows[channel] >= 0 ? inputs[static_cast<size_t>(c.shows[channel])][j] : 0.0f;
+                EXPECT_EQ(output[j], expected) << "output " << channel << ", frame " << j;
+            }
+        }
+    }
 }
 
 TEST(IEffectBaseRenderFloatBypassed, LatencyDelaysEveryChannelAcrossBlocks)

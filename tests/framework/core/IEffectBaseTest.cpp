@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <vector>
 
 namespace
@@ -233,28 +234,39 @@ TEST(IEffectBaseAcceptEditorValue, IndexOutsideTheParametersDoesNothing)
     }
 }
 
+// Both values are rounded to single precision before they are compared, so a difference that
+// single precision cannot hold matches although it is larger than the limit in double precision,
+// and two close values on either side of a single-precision rounding step do not.
 TEST(IEffectBaseStateMatches, ComparesInSinglePrecisionFromTheStartIndex)
 {
     struct Case
     {
         int param;
-        double delta;
+        double mine;
+        double theirs;
         bool matches;
     };
     const Case cases[] = {
-        {FourParamEffect::kLevel, 1e-9, true},  // lost in single precision
-        {FourParamEffect::kFloor, -1e-9, true}, {FourParamEffect::kLevel, 1e-4, false},
-        {FourParamEffect::kHold, -1e-4, false}, {FourParamEffect::kModel, 1e-4, false},
-        {FourParamEffect::kFloor, 1e-4, false},  // the last value is compared too
+        {FourParamEffect::kLevel, 1000.0, 1000.00003, true},        // 3e-5 apart, one float
+        {FourParamEffect::kLevel, 1000.00003, 1000.0, true},        // either way round
+        {FourParamEffect::kLevel, 1000.0, 1000.0001, false},        // a real difference
+        {FourParamEffect::kLevel, 1000.00003, 1000.000031, false},  // 1e-6 apart, neighbouring floats
+        {FourParamEffect::kLevel, 250.0, 250.000001, true},
+        {FourParamEffect::kFloor, -30.0, -30.000001, true},
+        {FourParamEffect::kHold, 1.0, 1.0001, false},
+        {FourParamEffect::kModel, 2.0, 1.9999, false},
+        {FourParamEffect::kFloor, -30.0, -30.0001, false},  // the last value is compared too
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "param " << c.param << " off by " << c.delta);
+        SCOPED_TRACE(testing::Message() << std::setprecision(12) << "param " << c.param << ": " << c.mine << " against "
+                                        << c.theirs);
         FourParamEffect effect;
         effect.SetValues(250.0, 1.0, 2.0, -30.0);
+        effect.ParamRecordAt(c.param)->value = c.mine;
         // Two leading values that match nothing: the comparison starts at index 2.
         double values[] = {-999.0, -999.0, 250.0, 1.0, 2.0, -30.0};
-        values[2 + c.param] += c.delta;
+        values[2 + c.param] = c.theirs;
         EXPECT_EQ(effect.StateMatches(values, 2), c.matches);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace
@@ -92,13 +93,37 @@ TEST(IParamRecordList, KeepsItsKindAndShowsTheCaptionOfItsValue)
     EXPECT_EQ(record.CaptionAt(3), nullptr);
 }
 
-TEST(IParamRecordList, StepRoundingCountsFromZeroNotFromMin)
+// Switch and list values are rounded to a multiple of the step counted from zero, then held to
+// the maximum: a range that is not a whole number of steps rounds past its top at normalised 1.
+TEST(IParamRecordStep, SwitchAndListValuesRoundFromZeroAndStopAtTheMaximum)
 {
-    IParamRecord record;
-    record.type = kParamSwitch;
-    record.InitAsNumber("odd", 0.3, 0.3, 2.3, 1.0, "", 1.0);
-    EXPECT_EQ(record.SetFromNormalised(0.0), 0.0);
-    EXPECT_EQ(record.SetFromNormalised(1.0), 2.0);
+    const struct
+    {
+        ParamType type;
+        double min;
+        double max;
+        double normalised;
+        double expected;
+    } cases[] = {
+        {kParamList, 0.0, 2.5, 1.0, 2.5},    // 2.5 rounds to 3
+        {kParamSwitch, 0.0, 2.5, 1.0, 2.5},  // 2.5 rounds to 3
+        {kParamList, 0.0, 2.5, 0.5, 1.0},    // 1.25
+        {kParamList, 0.0, 2.5, 0.79, 2.0},   // 1.975
+        {kParamList, 0.3, 2.3, 1.0, 2.0},    // 2.3: the nearest step from zero lies below max
+        {kParamList, 0.3, 2.3, 0.0, 0.0},    // 0.3: the nearest step from zero lies below min
+        {kParamList, 0.3, 2.3, 0.5, 1.0},    // 1.3
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.type == kParamList ? "list " : "switch ") << c.min << ".." << c.max
+                                        << " from " << c.normalised);
+        IParamRecord record;
+        record.type = c.type;
+        record.InitAsNumber("steps", c.min, c.min, c.max, 1.0, "", 1.0);
+        ASSERT_EQ(record.max, c.max);
+        EXPECT_EQ(record.SetFromNormalised(c.normalised), c.expected);
+        EXPECT_EQ(record.value, c.expected);
+    }
 }
 
 TEST(IParamRecordNumber, MapsThroughTheShapeWithoutRounding)
@@ -124,6 +149,7 @@ TEST(IParamRecordNumber, NormalisedOfClampsToTheRange)
     EXPECT_EQ(record.NormalisedOf(-100.0), 0.0);
     EXPECT_EQ(record.NormalisedOf(5.0), 1.0);
     EXPECT_DOUBLE_EQ(record.NormalisedOf(-15.0), 0.75);
+    EXPECT_EQ(record.NormalisedOf(std::numeric_limits<double>::quiet_NaN()), 0.0);
 }
 
 TEST(IParamRecordInitAsNumber, WidensTheRangeAndDerivesThePrecision)

@@ -2,79 +2,213 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <thread>
 
-TEST(PluginLock, SameThreadReentersAndReleasesAfterMatchingLeaves)
+namespace
 {
-    PluginLock lock;
-    lock.Enter();
-    lock.Enter();
-    {
-        ILockGuard inner(&lock);
-    }
-    lock.Leave();
-    lock.Leave();
+using std::chrono::milliseconds;
 
-    // Free again: another thread can take it without waiting for us.
-    std::atomic<bool> taken{false};
-    std::thread other(
-        [&]
+// How long a call that should return may take: long enough for a loaded machine under a
+// sanitizer, short enough that a lock that never frees fails the test instead of hanging it.
+constexpr milliseconds kReturnsWithin{20000};
+
+// How long a thread that should be kept out of the lock is watched. It has already started its
+// Enter when the watch begins, so a lock that lets it in does so well within this.
+constexpr milliseconds kKeptOutFor{200};
+
+bool ReadyWithin(std::future<void>& event, milliseconds bound)
+{
+    return event.wait_for(bound) == std::future_status::ready;
+}
+
+// A thread of its own that makes the lock calls the test hands it, one at a time, and says
+// when each has begun and when it has returned, so that every wait of the test is bounded.
+// When the test is done the thread leaves the lock as often as it entered it; a thread still
+// stuck in a call then is left behind, and keeps the lock and its signals alive.
+class LockThread
+{
+public:
+    explicit LockThread(std::shared_ptr<PluginLock> lock) : shared(std::make_shared<Shared>())
+    {
+        shared->lock = std::move(lock);
+        thread = std::thread(&LockThread::Serve, shared);
+    }
+
+    ~LockThread()
+    {
         {
-            ILockGuard guard(&lock);
-            taken = true;
-        });
-    other.join();
-    EXPECT_TRUE(taken);
+            std::lock_guard<std::mutex> hold(shared->mutex);
+            shared->stop = true;
+        }
+        shared->wake.notify_one();
+        if (!lastCall.valid() || ReadyWithin(lastCall, milliseconds{0}))
+            thread.join();
+        else
+            thread.detach();
+    }
+
+    LockThread(const LockThread&) = delete;
+    LockThread& operator=(const LockThread&) = delete;
+
+    // Each answers whether the call returned within `bound`.
+    bool Enter(milliseconds bound) { return Begin(Call::kEnter) && Returned(bound); }
+    bool Leave(milliseconds bound) { return Begin(Call::kLeave) && Returned(bound); }
+    bool Run(std::function<void(PluginLock&)> work, milliseconds bound)
+    {
+        return Begin(Call::kWork, std::move(work)) && Returned(bound);
+    }
+
+    // Starts a call without waiting for it to return; false when the thread never began it.
+    bool BeginEnter() { return Begin(Call::kEnter); }
+    bool BeginRun(std::function<void(PluginLock&)> work) { return Begin(Call::kWork, std::move(work)); }
+    // Whether the call begun last has returned, after waiting up to `bound` for it.
+    bool Returned(milliseconds bound) { return ReadyWithin(lastCall, bound); }
+
+private:
+    enum class Call
+    {
+        kEnter,
+        kLeave,
+        kWork,
+    };
+
+    struct Job
+    {
+        Call call = Call::kWork;
+        std::function<void(PluginLock&)> work;
+        std::promise<void> begun;
+        std::promise<void> returned;
+    };
+
+    struct Shared
+    {
+        std::shared_ptr<PluginLock> lock;
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<Job> jobs;
+        bool stop = false;
+    };
+
+    bool Begin(Call call, std::function<void(PluginLock&)> work = nullptr)
+    {
+        std::future<void> begun;
+        {
+            std::lock_guard<std::mutex> hold(shared->mutex);
+            shared->jobs.push_back(Job{call, std::move(work), {}, {}});
+            begun = shared->jobs.back().begun.get_future();
+            lastCall = shared->jobs.back().returned.get_future();
+        }
+        shared->wake.notify_one();
+        return ReadyWithin(begun, kReturnsWithin);
+    }
+
+    static void Serve(std::shared_ptr<Shared> state)
+    {
+        int entered = 0;
+        for (;;)
+        {
+            Job job;
+            {
+                std::unique_lock<std::mutex> hold(state->mutex);
+                state->wake.wait(hold, [&] { return state->stop || !state->jobs.empty(); });
+                if (state->jobs.empty()) break;
+                job = std::move(state->jobs.front());
+                state->jobs.pop_front();
+            }
+            job.begun.set_value();
+            switch (job.call)
+            {
+            case Call::kEnter:
+                state->lock->Enter();
+                ++entered;
+                break;
+            case Call::kLeave:
+                state->lock->Leave();
+                --entered;
+                break;
+            case Call::kWork: job.work(*state->lock); break;
+            }
+            job.returned.set_value();
+        }
+        for (; entered > 0; --entered) state->lock->Leave();
+    }
+
+    std::shared_ptr<Shared> shared;
+    std::future<void> lastCall;
+    std::thread thread;
+};
+
+TEST(PluginLock, SameThreadReentersAndFreesItAfterTheMatchingLeaves)
+{
+    auto lock = std::make_shared<PluginLock>();
+    LockThread owner(lock);
+    ASSERT_TRUE(owner.Enter(kReturnsWithin));
+    ASSERT_TRUE(owner.Enter(kReturnsWithin)) << "the owner could not enter its own lock again";
+    ASSERT_TRUE(owner.Run([](PluginLock& held) { ILockGuard inner(&held); }, kReturnsWithin))
+        << "a guard could not enter the lock that its thread holds";
+    ASSERT_TRUE(owner.Leave(kReturnsWithin));
+    ASSERT_TRUE(owner.Leave(kReturnsWithin));
+
+    LockThread other(lock);
+    EXPECT_TRUE(other.Enter(kReturnsWithin)) << "the lock stayed taken after every Enter had its Leave";
 }
 
 TEST(PluginLock, AnotherThreadWaitsUntilTheLastLeave)
 {
-    PluginLock lock;
-    std::atomic<bool> entered{false};
-    lock.Enter();
-    lock.Enter();
+    auto lock = std::make_shared<PluginLock>();
+    LockThread owner(lock);
+    ASSERT_TRUE(owner.Enter(kReturnsWithin));
+    ASSERT_TRUE(owner.Enter(kReturnsWithin));
 
-    std::thread other(
-        [&]
-        {
-            ILockGuard guard(&lock);
-            entered = true;
-        });
+    LockThread other(lock);
+    ASSERT_TRUE(other.BeginEnter());
+    EXPECT_FALSE(other.Returned(kKeptOutFor)) << "entered while the lock was held twice";
+    ASSERT_TRUE(owner.Leave(kReturnsWithin));
+    EXPECT_FALSE(other.Returned(kKeptOutFor)) << "entered while the lock was still held once";
+    ASSERT_TRUE(owner.Leave(kReturnsWithin));
+    EXPECT_TRUE(other.Returned(kReturnsWithin)) << "kept out after the last Leave";
+}
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(entered) << "entered while the lock was held";
-    lock.Leave();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(entered) << "entered while the lock was still held once";
-    lock.Leave();
-    other.join();
-    EXPECT_TRUE(entered);
+TEST(PluginLock, GuardHoldsTheLockForItsScope)
+{
+    auto lock = std::make_shared<PluginLock>();
+    LockThread other(lock);
+    {
+        ILockGuard guard(lock.get());
+        ASSERT_TRUE(other.BeginEnter());
+        EXPECT_FALSE(other.Returned(kKeptOutFor)) << "entered while the guard held the lock";
+    }
+    EXPECT_TRUE(other.Returned(kReturnsWithin)) << "the guard did not leave the lock";
 }
 
 TEST(PluginLock, GuardSerialisesUpdatesFromTwoThreads)
 {
-    PluginLock lock;
-    long long counter = 0;  // deliberately not atomic: the lock is what protects it
-    auto work = [&]
+    auto lock = std::make_shared<PluginLock>();
+    // Deliberately not atomic: the lock is what protects it. It lives as long as the threads.
+    auto counter = std::make_shared<long long>(0);
+    auto work = [counter](PluginLock& shared)
     {
         for (int i = 0; i < 20000; ++i)
         {
-            ILockGuard guard(&lock);
-            ILockGuard again(&lock);
-            ++counter;
+            ILockGuard guard(&shared);
+            ILockGuard again(&shared);
+            ++*counter;
         }
     };
-    std::thread a(work);
-    std::thread b(work);
-    a.join();
-    b.join();
-    EXPECT_EQ(counter, 40000);
+    LockThread a(lock);
+    LockThread b(lock);
+    ASSERT_TRUE(a.BeginRun(work));
+    ASSERT_TRUE(b.BeginRun(work));
+    ASSERT_TRUE(a.Returned(kReturnsWithin));
+    ASSERT_TRUE(b.Returned(kReturnsWithin));
+    EXPECT_EQ(*counter, 40000);
 }
 
-TEST(PluginLock, GuardWithoutLockDoesNothing)
-{
-    ILockGuard guard(nullptr);
-    SUCCEED();
-}
+}  // namespace

@@ -4,12 +4,15 @@
 #include "tests/framework/vst3/AdapterFixture.h"
 
 #include "tools/host/FailingStream.h"
+#include "tools/host/ProcessBlock.h"
+#include "tools/host/TestParameterChanges.h"
 #include "tools/host/TruncatedStream.h"
 
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace adapter_test
@@ -193,10 +196,6 @@ TEST_F(AdapterController, SetParamNormalizedStoresTheValueHeldToItsRange)
     }
     EXPECT_EQ(plugin->paramChanges.Count(), 0) << "setParamNormalized runs no ParamChanged";
 
-    const double before = Value(TestPlugin::kDepth);
-    controller->setParamNormalized(TestPlugin::kDepth, kNaN);
-    EXPECT_EQ(Value(TestPlugin::kDepth), before) << "NaN was stored";
-
     ASSERT_EQ(controller->setParamNormalized(TestPlugin::kLevel, 1.0), kResultOk);
     EXPECT_DOUBLE_EQ(DoubleAt(SavedState(), 0), 1000.0) << "the next state misses the value";
 }
@@ -220,20 +219,77 @@ TEST_F(AdapterController, BypassParameterIsTheBypassSwitch)
         double value;
         bool bypassed;
     };
-    for (const Step& step : {Step{1.0, true}, Step{0.5, false}, Step{0.51, true}, Step{kNaN, true}, Step{0.0, false}})
+    for (const Step& step : {Step{1.0, true}, Step{0.5, false}, Step{0.51, true}, Step{0.0, false}})
     {
         SCOPED_TRACE(step.value);
-        const tresult result = controller->setParamNormalized(kBypassParamId, step.value);
-        if (!std::isnan(step.value))
-        {
-            EXPECT_EQ(result, kResultOk);
-        }
+        EXPECT_EQ(controller->setParamNormalized(kBypassParamId, step.value), kResultOk);
         EXPECT_EQ(plugin->Bypassed(), step.bypassed);
         EXPECT_EQ(Normalized(kBypassParamId), step.bypassed ? 1.0 : 0.0);
     }
     ASSERT_EQ(controller->setParamNormalized(kBypassParamId, 1.0), kResultOk);
     ASSERT_EQ(SetUpProcessing(kSample32, 64), kResultOk);
-    EXPECT_EQ(Normalized(kBypassParamId), 0.0) << "setupProcessing switches bypass off";
+    EXPECT_EQ(Normalized(kBypassParamId), 1.0) << "setupProcessing keeps bypass";
+}
+
+// Whatever a host passes as a normalised value (NaN, infinities, values outside 0..1), every entry
+// of the controller and the processing call acts as for the value held to 0..1, NaN as 0.
+TEST_F(AdapterController, BadNormalisedValuesActAsTheValueHeldToTheRange)
+{
+    const double kInfinity = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double bad;
+        double held;
+    } values[] = {{kNaN, 0.0}, {kInfinity, 1.0}, {-kInfinity, 0.0}, {-0.5, 0.0}, {1.5, 1.0}, {2.0, 1.0}};
+    std::vector<ParamID> ids = {kAftertouchParamId, kPresetParamId, kBypassParamId};
+    for (int i = 0; i < TestPlugin::kPlainCount; ++i) ids.push_back(static_cast<ParamID>(i));
+
+    // What a host can see of the plug-in after a call: every value and the messages it got.
+    auto seen = [this, &ids]
+    {
+        std::vector<double> state;
+        for (ParamID id : ids) state.push_back(Normalized(id));
+        for (const ITimedMidiMessage& message : plugin->midi.Entries())
+            state.insert(state.end(), {double(message.offset), double(message.status), double(message.data1)});
+        return state;
+    };
+    auto processChange = [this](ParamID id, double normalised)
+    {
+        host::TestParameterChanges changes;
+        changes.AddChange(id, 0, normalised);
+        host::ProcessBlock flush;
+        flush.SetParameterChanges(&changes);
+        Process(flush);
+    };
+
+    for (ParamID id : ids)
+        for (const auto& v : values)
+        {
+            SCOPED_TRACE("id " + std::to_string(id) + ", value " + std::to_string(v.bad));
+            Make(TestPlugin::Options());
+            Initialize();
+            EXPECT_EQ(controller->normalizedParamToPlain(id, v.bad), controller->normalizedParamToPlain(id, v.held));
+
+            String128 heldText{};
+            String128 badText{};
+            const tresult heldTextResult = controller->getParamStringByValue(id, v.held, heldText);
+            EXPECT_EQ(controller->getParamStringByValue(id, v.bad, badText), heldTextResult);
+            EXPECT_EQ(Narrow(badText), Narrow(heldText));
+
+            const tresult heldResult = controller->setParamNormalized(id, v.held);
+            const std::vector<double> afterHeld = seen();
+            controller->setParamNormalized(id, 0.5);
+            EXPECT_EQ(controller->setParamNormalized(id, v.bad), heldResult);
+            EXPECT_EQ(seen(), afterHeld) << "setParamNormalized";
+
+            processChange(id, v.held);
+            const std::vector<double> processedHeld = seen();
+            plugin->ClearLogs();
+            processChange(id, 0.5);
+            plugin->ClearLogs();
+            processChange(id, v.bad);
+            EXPECT_EQ(seen(), processedHeld) << "a parameter change in process";
+        }
 }
 
 TEST_F(AdapterController, PlainToNormalisedUsesTheRecordAndItsWrapperAgrees)

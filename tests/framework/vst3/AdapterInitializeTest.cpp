@@ -3,6 +3,7 @@
 // reference count, the class names, and the calls that the object answers itself.
 
 #include "tests/framework/vst3/AdapterFixture.h"
+#include "tests/support/InterfaceAnswers.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstmessage.h"
@@ -262,45 +263,18 @@ TEST_F(AdapterInitialize, IdentifiesTheHostFromTheLowBytesOfItsFirst127Units)
 TEST_F(AdapterInitialize, QueryHandsOutEveryPartButTheConnectionPoint)
 {
     Initialize();
-    struct Case
-    {
-        const char* name;
-        const TUID& iid;
-        tresult result;
-    };
-    const Case cases[] = {
-        {"FUnknown", FUnknown::iid, kResultOk},
-        {"IPluginBase", IPluginBase::iid, kResultOk},
-        {"IComponent", IComponent::iid, kResultOk},
-        {"IAudioProcessor", IAudioProcessor::iid, kResultOk},
-        {"IEditController", IEditController::iid, kResultOk},
-        {"IEditController2", IEditController2::iid, kResultOk},
-        {"IUnitInfo", IUnitInfo::iid, kResultOk},
-        {"IMidiMapping", IMidiMapping::iid, kResultOk},
-        {"IConnectionPoint", IConnectionPoint::iid, kNoInterface},
-        {"IPlugView", IPlugView::iid, kNoInterface},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        const int32 before = plugin->getRefCount();
-        int notAPart = 0;
-        void* part = &notAPart;
-        EXPECT_EQ(plugin->queryInterface(c.iid, &part), c.result);
-        if (c.result == kResultOk)
-        {
-            ASSERT_NE(part, nullptr);
-            EXPECT_EQ(plugin->getRefCount(), before + 1);
-            // Every part shares the object's one count.
-            auto* unknown = static_cast<FUnknown*>(part);
-            EXPECT_EQ(unknown->release(), static_cast<uint32>(before));
-        }
-        else
-        {
-            EXPECT_EQ(part, nullptr);
-            EXPECT_EQ(plugin->getRefCount(), before);
-        }
-    }
+    ExpectInterfaceAnswers(*plugin, {
+                                        {"FUnknown", FUnknown::iid, kResultOk},
+                                        {"IPluginBase", IPluginBase::iid, kResultOk},
+                                        {"IComponent", IComponent::iid, kResultOk},
+                                        {"IAudioProcessor", IAudioProcessor::iid, kResultOk},
+                                        {"IEditController", IEditController::iid, kResultOk},
+                                        {"IEditController2", IEditController2::iid, kResultOk},
+                                        {"IUnitInfo", IUnitInfo::iid, kResultOk},
+                                        {"IMidiMapping", IMidiMapping::iid, kResultOk},
+                                        {"IConnectionPoint", IConnectionPoint::iid, kNoInterface},
+                                        {"IPlugView", IPlugView::iid, kNoInterface},
+                                    });
 }
 
 TEST_F(AdapterInitialize, AnswersItsClassNameAndThoseOfItsSdkBases)

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -131,8 +132,8 @@ TEST_F(AdapterProcess, SetupProcessingAcceptsBothSampleSizesAndAnyPositiveRate)
         EXPECT_EQ(plugin->BlockLength(), accepted ? c.maxFrames : 256);
         EXPECT_EQ(plugin->resetBlockLength, accepted ? c.maxFrames : 256)
             << "ResetProcessing ran before the new block length was set";
-        EXPECT_EQ(plugin->Bypassed(), !accepted) << "an accepted set-up switches bypass off, a refused one nothing";
-        EXPECT_EQ(Normalized(kBypassParamId), accepted ? 0.0 : 1.0);
+        EXPECT_TRUE(plugin->Bypassed()) << "a set-up, accepted or refused, leaves bypass as it was";
+        EXPECT_EQ(Normalized(kBypassParamId), 1.0);
     }
 }
 
@@ -338,16 +339,54 @@ TEST_P(AdapterProcessSizes, RendersAtAnyRateAndBlockLengthAlsoFromAnotherThread)
     }
 }
 
-TEST_P(AdapterProcessSizes, FramesBeyondTheSetUpMaximumAreCut)
+// A block longer than the set-up maximum renders whole, in slices of the maximum one after the
+// other; without a maximum (no scratch buffers) it becomes silence.
+TEST_P(AdapterProcessSizes, BlockLongerThanTheSetUpMaximumRendersWhole)
 {
-    Prepare(Size(), kFrames);
-    host::ProcessBlock block(host::ProcessBlock::Stereo(Size(), kFrames + 36));
-    FillStereoInput(block);
-    block.FillOutputs(7.0);
-    Process(block);
-    ExpectOutputTimes(block, TestPlugin::kGain, kFrames);
-    ExpectOutputsHold(block, 7.0, kFrames, kFrames + 36);
-    EXPECT_EQ(plugin->blocks.Last().frames, kFrames);
+    struct Case
+    {
+        const char* what;
+        int32 maximum;
+        int32 frames;
+        bool bypassed;
+        double factor;
+        std::vector<int> slices;  // the frames of each ProcessAudioBlock call
+    };
+    const Case cases[] = {
+        {"one frame more", kFrames, kFrames + 1, false, TestPlugin::kGain, {kFrames, 1}},
+        {"a slice and a part", kFrames, kFrames + 36, false, TestPlugin::kGain, {kFrames, 36}},
+        {"three slices", kFrames, 3 * kFrames, false, TestPlugin::kGain, {kFrames, kFrames, kFrames}},
+        {"bypassed", kFrames, 2 * kFrames + 36, true, 1.0, {}},
+        {"no maximum", 0, kFrames, false, 0.0, {}},
+        {"no maximum, bypassed", 0, kFrames, true, 0.0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Make(TestPlugin::Options());
+        Prepare(Size(), c.maximum);
+        if (c.bypassed) changes.AddChange(kBypassParamId, 0, 1.0);
+        host::ProcessBlock block(host::ProcessBlock::Stereo(Size(), c.frames));
+        block.SetParameterChanges(&changes);
+        FillStereoInput(block);
+        block.FillOutputs(7.0);
+        Process(block);
+        changes.Clear();
+
+        ExpectOutputTimes(block, c.factor, c.frames);
+        ASSERT_EQ(plugin->blocks.Count(), static_cast<int>(c.slices.size()));
+        int first = 0;
+        for (size_t i = 0; i < c.slices.size(); ++i)
+        {
+            EXPECT_EQ(plugin->blocks[static_cast<int>(i)].frames, c.slices[i]) << "slice " << i;
+            if (Size() == kSample64)
+            {
+                EXPECT_EQ(plugin->blocks[static_cast<int>(i)].outputs[1], block.Output64(0, 1) + first)
+                    << "slice " << i << " renders straight into its part of the host's buffer";
+            }
+            first += c.slices[i];
+        }
+    }
 }
 
 TEST_P(AdapterProcessSizes, BlockOfTheOtherSampleSizeTouchesNoAudio)
@@ -498,8 +537,8 @@ TEST_P(AdapterProcessSizes, BypassParameterSwitchesAboveOneHalf)
         bool bypassed;
     };
     // In order: each step starts from the state the previous one left.
-    const Step steps[] = {{0.51, true}, {0.5, false}, {1.0, true},  {kNaN, true},
-                          {0.0, false}, {2.0, true},  {-1.0, false}};
+    const Step steps[] = {{0.51, true}, {0.5, false}, {1.0, true},  {kNaN, false},
+                          {2.0, true},  {0.0, false}, {-1.0, false}};
     for (const Step& step : steps)
     {
         SCOPED_TRACE(step.value);
@@ -587,13 +626,13 @@ TEST_F(AdapterProcess, ChangedValuesStayInTheirRange)
         int index;
         double normalised;
         double plain;      // the record's value afterwards
-        double delivered;  // what the editor's controls get; NaN: nothing
+        double delivered;  // what the editor's controls get
     };
     const Case cases[] = {
         {TestPlugin::kLevel, 1.5, 1000.0, 1.0},
         {TestPlugin::kLevel, -0.5, 0.0, 0.0},
         {TestPlugin::kLevel, 0.5, std::pow(0.5, 2.5) * 1000.0, 0.5},
-        {TestPlugin::kLevel, kNaN, std::pow(0.5, 2.5) * 1000.0, kNaN},
+        {TestPlugin::kLevel, kNaN, 0.0, 0.0},
         {TestPlugin::kModel, 0.3, 1.0, 0.3},
         {TestPlugin::kModel, kInfinity, 2.0, 1.0},
     };
@@ -604,17 +643,9 @@ TEST_F(AdapterProcess, ChangedValuesStayInTheirRange)
         changes.AddChange(c.index, 0, c.normalised);
         Flush();
         EXPECT_DOUBLE_EQ(Value(c.index), c.plain);
-        if (std::isnan(c.delivered))
-        {
-            EXPECT_EQ(plugin->paramChanges.Count(), 0);
-            EXPECT_EQ(plugin->Canvas()->pushes.Count(), 0);
-        }
-        else
-        {
-            EXPECT_EQ(plugin->paramChanges.Count(), 1);
-            ASSERT_EQ(plugin->Canvas()->pushes.Count(), 1);
-            EXPECT_DOUBLE_EQ(plugin->Canvas()->pushes[0].value, c.delivered);
-        }
+        EXPECT_EQ(plugin->paramChanges.Count(), 1);
+        ASSERT_EQ(plugin->Canvas()->pushes.Count(), 1);
+        EXPECT_DOUBLE_EQ(plugin->Canvas()->pushes[0].value, c.delivered);
     }
 }
 
@@ -626,7 +657,7 @@ TEST_F(AdapterProcess, PresetChangeLoadsTheSlotThatTheValueNames)
         double value;
         bool loads;
     };
-    for (const Case& c : {Case{0.0, true}, Case{0.99, true}, Case{1.0, false}, Case{-3.0, true}, Case{kNaN, false}})
+    for (const Case& c : {Case{0.0, true}, Case{0.99, true}, Case{1.0, false}, Case{-3.0, true}, Case{kNaN, true}})
     {
         SCOPED_TRACE(c.value);
         ASSERT_EQ(controller->setParamNormalized(TestPlugin::kLevel, 1.0), kResultOk);
@@ -644,9 +675,9 @@ TEST_F(AdapterProcess, AftertouchChangeBecomesChannelPressureBeforeTheNotes)
     struct Case
     {
         double value;
-        int pressure;  // -1: no message
+        int pressure;
     };
-    const Case cases[] = {{1.0, 127}, {0.5, 63}, {0.0, 0}, {1.5, 127}, {-0.5, 0}, {kNaN, -1}};
+    const Case cases[] = {{1.0, 127}, {0.5, 63}, {0.0, 0}, {1.5, 127}, {-0.5, 0}, {kNaN, 0}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.value);
@@ -654,12 +685,6 @@ TEST_F(AdapterProcess, AftertouchChangeBecomesChannelPressureBeforeTheNotes)
         events.AddNoteOn(0, 0, 60, 1.0f);
         changes.AddChange(kAftertouchParamId, 9, c.value);
         Flush();
-        if (c.pressure < 0)
-        {
-            ASSERT_EQ(plugin->midi.Count(), 1);
-            EXPECT_EQ(plugin->midi[0].status, 0x90);
-            continue;
-        }
         ASSERT_EQ(plugin->midi.Count(), 2);
         EXPECT_EQ(BytesOf(plugin->midi[0]), (Bytes{0, 0xD0, c.pressure, 0}));
         EXPECT_EQ(plugin->midi[1].status, 0x90);
@@ -715,6 +740,46 @@ TEST_F(AdapterProcess, NoteEventsBecomeMidiMessages)
         }
         ASSERT_EQ(plugin->midi.Count(), 1);
         EXPECT_EQ(BytesOf(plugin->midi[0]), c.message);
+    }
+}
+
+// A note falls due in this block or the next at the latest, whatever offset the host gave it.
+TEST_F(AdapterProcess, NoteOffsetsAreHeldToThisBlockAndTheNext)
+{
+    Prepare(kSample32, kFrames);
+    constexpr int32 kLatest = kFrames + kFrames - 1;
+    struct Case
+    {
+        int32 frames;
+        int32 offset;
+        int32 queued;
+    };
+    const Case cases[] = {
+        {kFrames, 0, 0},
+        {kFrames, -1, 0},
+        {kFrames, std::numeric_limits<int32>::min(), 0},
+        {kFrames, kFrames, kFrames},
+        {kFrames, kLatest, kLatest},
+        {kFrames, kLatest + 1, kLatest},
+        {kFrames, 1 << 30, kLatest},
+        {kFrames, std::numeric_limits<int32>::max(), kLatest},
+        {10, 1 << 30, 10 + kFrames - 1},
+        {0, 1 << 30, kFrames - 1},
+    };
+    host::ProcessBlock block(host::ProcessBlock::Stereo(kSample32, kFrames));
+    block.SetEvents(&events);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.offset) + " in a block of " + std::to_string(c.frames));
+        plugin->ClearLogs();
+        events.Clear();
+        events.AddNoteOn(c.offset, 0, 60, 1.0f);
+        events.AddNoteOff(c.offset, 0, 60);
+        ASSERT_TRUE(block.SetFrames(c.frames));
+        Process(block);
+        ASSERT_EQ(plugin->midi.Count(), 2);
+        EXPECT_EQ(plugin->midi[0].offset, c.queued);
+        EXPECT_EQ(plugin->midi[1].offset, c.queued);
     }
 }
 

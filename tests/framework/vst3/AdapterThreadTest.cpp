@@ -100,5 +100,51 @@ TEST_F(AdapterThreads, ProcessRunsWhileTheUiThreadReadsAndWritesValuesAndState)
     EXPECT_GT(uiRounds, 0);
 }
 
+// Some hosts set processing up from an engine thread while their UI thread restores a state: the
+// plug-in must see a whole set-up (rate and block length of one call) in what the state load calls.
+TEST_F(AdapterThreads, SetupProcessingRunsWhileTheControllerRestoresState)
+{
+    Initialize();
+    struct Setup
+    {
+        double rate;
+        int32 frames;
+    };
+    const Setup setups[] = {{44100.0, 256}, {96000.0, 1024}};
+    ASSERT_EQ(SetUpProcessing(kSample32, setups[0].frames, setups[0].rate), kResultOk);
+    host::TruncatedStream saved({}, 1 << 16, host::TruncatedStream::PastEnd::kFails);
+    ASSERT_EQ(controller->getState(&saved), kResultOk);
+
+    std::atomic<bool> uiStarted{false};
+    std::atomic<bool> engineDone{false};
+    std::thread engine(
+        [&]
+        {
+            while (!uiStarted.load()) std::this_thread::yield();
+            for (int round = 0; round < kBlocks; ++round)
+            {
+                const Setup& setup = setups[round % 2];
+                SetUpProcessing(kSample32, setup.frames, setup.rate);
+            }
+            engineDone.store(true);
+        });
+
+    int mixed = 0;
+    int rounds = 0;
+    uiStarted.store(true);
+    while (!engineDone.load() || rounds < 50)
+    {
+        ++rounds;
+        host::TruncatedStream restore(saved.Bytes(), host::TruncatedStream::PastEnd::kFails);
+        EXPECT_EQ(controller->setState(&restore), kResultOk);
+        bool whole = false;
+        for (const Setup& setup : setups)
+            whole = whole || (plugin->seenRate == setup.rate && plugin->seenBlockLength == setup.frames);
+        if (!whole) ++mixed;
+    }
+    engine.join();
+    EXPECT_EQ(mixed, 0) << "a state load saw the rate of one set-up with the block length of another";
+}
+
 }  // namespace
 }  // namespace adapter_test

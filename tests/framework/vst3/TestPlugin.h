@@ -6,11 +6,12 @@
 //
 // Its ProcessAudioBlock multiplies every input channel by kGain, so that a rendered block tells
 // itself from a bypassed one (which passes the input through unchanged). It records the calls
-// that reach its hooks: ParamChanged, HandleMidiMessage (the messages), ProcessAudioBlock (the
+// that reach its hooks: ParamChanged (with the sample rate and block length it sees), HandleMidiMessage (the messages), ProcessAudioBlock (the
 // pointers and frame count it got), ResetProcessing, ActivationChanged, HostConnected and the
-// editor hooks. The audio thread's hooks record into logs of fixed room, so that the plug-in
-// allocates nothing while it renders; they run under the plug-in lock (inside process), and the
-// tests read the logs only while no block runs.
+// editor hooks. Its state operations can be made to throw std::bad_alloc once. The audio
+// thread's hooks record into logs of fixed room, so that the plug-in allocates nothing while it
+// renders; they run under the plug-in lock (inside process), and the tests read the logs only
+// while no block runs.
 //
 // Its editor is a ProbeCanvas: one logging control per parameter, and a window that records its
 // opening and closing.
@@ -21,6 +22,8 @@
 #include "tests/support/FixedLog.h"
 
 #include <algorithm>
+#include <new>
+#include <vector>
 
 // Which parameter records a TestPlugin has (see TestPlugin's enumerations).
 enum class TestRecords
@@ -92,6 +95,9 @@ public:
     {
         IEffectVST3::ParamChanged(index);
         paramChanges.Add(index);
+        // What a plug-in that derives coefficients from the set-up reads here.
+        seenRate = sampleRate;
+        seenBlockLength = blockLength;
     }
     void ProcessAudioBlock(double* const* inputs, double* const* outputs, int frames) override
     {
@@ -112,6 +118,27 @@ public:
     {
         IEffectVST3::ActivationChanged(active);
         activations.Add(active);
+    }
+    // A plug-in whose state format runs out of memory once: writing throws before it writes
+    // anything, reading after it has applied the values.
+    bool WriteState(IStateChunk& chunk) override
+    {
+        if (writeStateThrows)
+        {
+            writeStateThrows = false;
+            throw std::bad_alloc();
+        }
+        return IEffectVST3::WriteState(chunk);
+    }
+    int ReadState(IStateChunk& chunk, int startPos) override
+    {
+        const int end = IEffectVST3::ReadState(chunk, startPos);
+        if (readStateThrows)
+        {
+            readStateThrows = false;
+            throw std::bad_alloc();
+        }
+        return end;
     }
     void HostConnected() override { ++hostConnections; }
     void EditorOpened() override { ++editorOpenings; }
@@ -139,8 +166,12 @@ public:
     FixedLog<bool, 16> activations;
     int resets = 0;
     double resetRate = 0.0;
+    double seenRate = 0.0;
+    int32_t seenBlockLength = -1;
     int32_t resetBlockLength = -1;
     int hostConnections = 0;
+    bool writeStateThrows = false;
+    bool readStateThrows = false;
     int editorOpenings = 0;
     int editorClosings = 0;
     int viewResizes = 0;

@@ -1,4 +1,5 @@
 #include "public.sdk/source/main/pluginfactory.h"
+#include "text/VstText.h"
 
 #include <cstring>
 #include <new>
@@ -11,59 +12,19 @@ IPluginFactory* gPluginFactory = nullptr;
 namespace
 {
 
-// Copies a zero-terminated 8-bit text into a zero-filled field of n characters.
-void copyField(char8* dst, const char8* src, size_t n)
-{
-    std::memset(dst, 0, n);
-    if (src == nullptr) return;
-    for (size_t i = 0; i + 1 < n && src[i] != 0; ++i) dst[i] = src[i];
-}
-
-// Widens an 8-bit text byte by byte into a zero-filled UTF-16 field of n units.
-void widenField(char16* dst, const char8* src, size_t n)
-{
-    std::memset(dst, 0, n * sizeof(char16));
-    if (src == nullptr) return;
-    for (size_t i = 0; i + 1 < n && src[i] != 0; ++i) dst[i] = static_cast<unsigned char>(src[i]);
-}
-
-// Narrows UTF-16 to 8 bits by keeping the low byte of each unit.
-void narrowField(char8* dst, const char16* src, size_t n)
-{
-    std::memset(dst, 0, n);
-    if (src == nullptr) return;
-    for (size_t i = 0; i + 1 < n && src[i] != 0; ++i) dst[i] = static_cast<char8>(src[i] & 0xFF);
-}
-
-template <size_t N>
-void copyField(char8 (&dst)[N], const char8* src)
-{
-    copyField(dst, src, N);
-}
-template <size_t N>
-void widenField(char16 (&dst)[N], const char8* src)
-{
-    widenField(dst, src, N);
-}
-template <size_t N>
-void narrowField(char8 (&dst)[N], const char16* src)
-{
-    narrowField(dst, src, N);
-}
-
 PClassInfoW wide(const PClassInfo2& in)
 {
     PClassInfoW out;
     std::memset(static_cast<void*>(&out), 0, sizeof out);
     std::memcpy(out.cid, in.cid, sizeof(TUID));
     out.cardinality = in.cardinality;
-    copyField(out.category, in.category);
-    widenField(out.name, in.name);
+    CopyText(in.category, out.category);
+    WidenText(in.name, out.name);
     out.classFlags = in.classFlags;
-    copyField(out.subCategories, in.subCategories);
-    widenField(out.vendor, in.vendor);
-    widenField(out.version, in.version);
-    widenField(out.sdkVersion, in.sdkVersion);
+    CopyText(in.subCategories, out.subCategories);
+    WidenText(in.vendor, out.vendor);
+    WidenText(in.version, out.version);
+    WidenText(in.sdkVersion, out.sdkVersion);
     return out;
 }
 
@@ -73,13 +34,13 @@ PClassInfo2 narrow(const PClassInfoW& in)
     std::memset(static_cast<void*>(&out), 0, sizeof out);
     std::memcpy(out.cid, in.cid, sizeof(TUID));
     out.cardinality = in.cardinality;
-    copyField(out.category, in.category);
-    narrowField(out.name, in.name);
+    CopyText(in.category, out.category);
+    NarrowText(in.name, out.name);
     out.classFlags = in.classFlags;
-    copyField(out.subCategories, in.subCategories);
-    narrowField(out.vendor, in.vendor);
-    narrowField(out.version, in.version);
-    narrowField(out.sdkVersion, in.sdkVersion);
+    CopyText(in.subCategories, out.subCategories);
+    NarrowText(in.vendor, out.vendor);
+    NarrowText(in.version, out.version);
+    NarrowText(in.sdkVersion, out.sdkVersion);
     return out;
 }
 
@@ -112,8 +73,8 @@ bool CPluginFactory::registerClass(const PClassInfo* info, CreateFunc createFunc
     std::memset(static_cast<void*>(&info2), 0, sizeof info2);
     std::memcpy(info2.cid, info->cid, sizeof(TUID));
     info2.cardinality = info->cardinality;
-    copyField(info2.category, info->category);
-    copyField(info2.name, info->name);
+    CopyText(info->category, info2.category);
+    CopyText(info->name, info2.name);
     return registerClass(&info2, createFunc, context);
 }
 
@@ -183,8 +144,8 @@ tresult PLUGIN_API CPluginFactory::getClassInfo(int32 index, PClassInfo* info)
     std::memset(static_cast<void*>(info), 0, sizeof(PClassInfo));
     std::memcpy(info->cid, in.cid, sizeof(TUID));
     info->cardinality = in.cardinality;
-    copyField(info->category, in.category);
-    copyField(info->name, in.name);
+    CopyText(in.category, info->category);
+    CopyText(in.name, info->name);
     return kResultOk;
 }
 

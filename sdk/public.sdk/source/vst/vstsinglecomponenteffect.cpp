@@ -21,6 +21,13 @@ tresult PLUGIN_API SingleComponentEffect::queryInterface(const TUID iid, void** 
 {
     QUERY_INTERFACE(iid, obj, IComponent::iid, IComponent)
     QUERY_INTERFACE(iid, obj, IAudioProcessor::iid, IAudioProcessor)
+    // Component and controller are one object: there is no peer to connect to, so the connection
+    // point that the edit controller's base carries is not handed out.
+    if (FUnknownPrivate::iidEqual(iid, IConnectionPoint::iid))
+    {
+        if (obj != nullptr) *obj = nullptr;
+        return kNoInterface;
+    }
     return EditController::queryInterface(iid, obj);
 }
 

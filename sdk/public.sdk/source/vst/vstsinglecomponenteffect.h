@@ -65,6 +65,8 @@ public:
     uint32 PLUGIN_API getTailSamples() SMTG_OVERRIDE;
 
     OBJ_METHODS(SingleComponentEffect, EditController)
+    // Hands out the component, audio-processor and controller parts; IConnectionPoint answers
+    // kNoInterface.
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) SMTG_OVERRIDE;
     REFCOUNT_METHODS(EditController)
 

@@ -1,0 +1,183 @@
+// Host calls that run out of memory: no C++ exception leaves through them, they answer
+// kOutOfMemory (createView: no view), and the object is as it was before the call, so that the
+// host may try again.
+
+#include "tests/framework/vst3/AdapterFixture.h"
+
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/HeapFailureScope.h"
+#include "tests/support/NewFailureScope.h"
+#include "tools/host/TruncatedStream.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+
+#include <string>
+#include <vector>
+
+namespace adapter_test
+{
+namespace
+{
+
+using Stream = host::TruncatedStream;
+using PastEnd = host::TruncatedStream::PastEnd;
+
+class AdapterOutOfMemory : public AdapterTest
+{
+protected:
+    // A whole life of a plug-in once, so that what the SDK makes once per process exists before
+    // the tests count live blocks.
+    void WarmUp()
+    {
+        auto* warm = new TestPlugin;
+        warm->initialize(context);
+        warm->terminate();
+        warm->release();
+    }
+
+    std::vector<double> Values()
+    {
+        std::vector<double> values;
+        for (int i = 0; i < TestPlugin::kPlainCount; ++i) values.push_back(Value(i));
+        return values;
+    }
+};
+
+// Each allocation that initialize makes fails once, in turn, until initialize needs no more.
+TEST_F(AdapterOutOfMemory, InitializeWithoutMemoryMakesNothingAndCanBeTriedAgain)
+{
+    if (!kNewIsReplaced) GTEST_SKIP() << "operator new cannot be made to fail in this build";
+    WarmUp();
+    const int32 contextReferences = context->RefCount();
+    int refused = 0;
+    for (int n = 1;; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " fails");
+        const int liveBefore = LiveNewBlocks();
+        auto* made = new TestPlugin;
+        tresult result = kResultOk;
+        {
+            auto failing = NewFailureScope::NthCall(n);
+            result = made->initialize(context);
+        }
+        if (result == kResultOk)
+        {
+            made->terminate();
+            made->release();
+            break;
+        }
+        ++refused;
+        EXPECT_EQ(result, kOutOfMemory);
+        for (MediaType type : {kAudio, kEvent})
+            for (BusDirection direction : {kInput, kOutput})
+                EXPECT_EQ(made->getBusCount(type, direction), 0) << "a bus was left";
+        EXPECT_EQ(made->getParameterCount(), 0) << "a parameter was left";
+        EXPECT_EQ(context->RefCount(), contextReferences) << "the context was kept";
+
+        EXPECT_EQ(made->initialize(context), kResultOk) << "a later initialize was refused";
+        EXPECT_EQ(made->getParameterCount(), 3 + TestPlugin::kPlainCount);
+        EXPECT_EQ(made->getBusCount(kAudio, kInput), 1);
+        made->terminate();
+        made->release();
+        EXPECT_EQ(LiveNewBlocks(), liveBefore) << "a half-made bus or parameter leaked";
+    }
+    EXPECT_GT(refused, 5) << "fewer allocations failed than initialize makes";
+}
+
+TEST_F(AdapterOutOfMemory, ViewWithoutMemoryIsNotMadeAndHoldsNothing)
+{
+    if (!kNewIsReplaced) GTEST_SKIP() << "operator new cannot be made to fail in this build";
+    Initialize();
+    const int32 references = plugin->getRefCount();
+    int refused = 0;
+    for (int n = 1;; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " fails");
+        const int liveBefore = LiveNewBlocks();
+        IPlugView* view = nullptr;
+        {
+            auto failing = NewFailureScope::NthCall(n);
+            view = controller->createView(ViewType::kEditor);
+        }
+        if (view != nullptr)
+        {
+            view->release();
+            break;
+        }
+        ++refused;
+        EXPECT_EQ(plugin->getRefCount(), references) << "a view that the host never got holds the plug-in";
+        EXPECT_EQ(LiveNewBlocks(), liveBefore) << "the view leaked";
+    }
+    EXPECT_EQ(refused, 2) << "the view and its place among the open views";
+    EXPECT_EQ(plugin->getRefCount(), references);
+}
+
+// A plug-in's state operations, or the state blocks, that run out of memory part-way.
+TEST_F(AdapterOutOfMemory, StateCallsWithoutMemoryLeaveValuesAndBypass)
+{
+    Initialize();
+    const std::vector<uint8> defaults = [this]
+    {
+        Stream stream({}, 1 << 16, PastEnd::kFails);
+        EXPECT_EQ(controller->getState(&stream), kResultOk);
+        return stream.Bytes();
+    }();
+
+    enum class Failure
+    {
+        kReadingApplies,
+        kWritingThrows,
+        kHeapRefuses,
+    };
+    const struct
+    {
+        const char* what;
+        Failure failure;
+    } cases[] = {
+        {"reading throws after it applied the values", Failure::kReadingApplies},
+        {"writing throws", Failure::kWritingThrows},
+        {"the state block cannot grow", Failure::kHeapRefuses},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Make(TestPlugin::Options());
+        Initialize();
+        for (int i = 0; i < TestPlugin::kPlainCount; ++i) ASSERT_EQ(controller->setParamNormalized(i, 1.0), kResultOk);
+        ASSERT_EQ(controller->setParamNormalized(kBypassParamId, 1.0), kResultOk);
+        const std::vector<double> before = Values();
+
+        plugin->readStateThrows = c.failure == Failure::kReadingApplies;
+        plugin->writeStateThrows = c.failure == Failure::kWritingThrows;
+        Stream restore(defaults, PastEnd::kFails);
+        tresult restored = kResultOk;
+        {
+            auto failing =
+                c.failure == Failure::kHeapRefuses ? HeapFailureScope::AllRequests() : HeapFailureScope::CountOnly();
+            restored = controller->setState(&restore);
+        }
+        EXPECT_EQ(restored, kOutOfMemory);
+        EXPECT_EQ(Values(), before);
+        EXPECT_TRUE(plugin->Bypassed());
+
+        plugin->readStateThrows = false;
+        plugin->writeStateThrows = c.failure == Failure::kWritingThrows;
+        Stream save({}, 1 << 16, PastEnd::kFails);
+        tresult saved = kResultOk;
+        {
+            auto failing =
+                c.failure == Failure::kHeapRefuses ? HeapFailureScope::AllRequests() : HeapFailureScope::CountOnly();
+            saved = controller->getState(&save);
+        }
+        if (c.failure == Failure::kReadingApplies)
+        {
+            EXPECT_EQ(saved, kResultOk) << "only reading runs out of memory";
+            continue;
+        }
+        EXPECT_EQ(saved, kOutOfMemory);
+        EXPECT_TRUE(save.Bytes().empty()) << "a part of the state was written";
+    }
+}
+
+}  // namespace
+}  // namespace adapter_test

@@ -1,0 +1,221 @@
+// The command-line host's whole-file reads and writes, as a user meets them: files too large to
+// hold, devices, folders, full disks and files that are replaced.
+#include "tools/host/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace
+{
+namespace fs = std::filesystem;
+using host::ReadBytes;
+using host::WriteBytes;
+using Bytes = std::vector<uint8_t>;
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+Bytes BytesOf(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+// A folder of its own for each test.
+class FilesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = fs::path(testing::TempDir()) /
+                 (std::string("quorvitan-files-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+
+    std::string Write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(Path(name), std::ios::binary) << text;
+        return Path(name);
+    }
+
+    // The names in the folder: a write leaves no temporary file behind.
+    std::set<std::string> Names() const
+    {
+        std::set<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(FilesTest, ReadsWholeFilesUpToTheLimitAndRefusesLargerOnes)
+{
+    struct Case
+    {
+        const char* name;
+        size_t size;
+        bool read;
+    };
+    const Case cases[] = {
+        {"empty", 0, true},
+        {"at the limit", 16, true},
+        {"one byte more", 17, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string contents(c.size, 'x');
+        const std::string path = Write("input", contents);
+        Bytes bytes = BytesOf("before");
+        std::string error;
+        EXPECT_EQ(ReadBytes(path, bytes, error, 16), c.read) << error;
+        if (c.read)
+            EXPECT_EQ(bytes, BytesOf(contents));
+        else
+        {
+            EXPECT_EQ(error, path + " is larger than 16 bytes, the most the host reads");
+            EXPECT_EQ(bytes, BytesOf("before"));
+        }
+    }
+}
+
+// The size is checked before anything is read: a sparse file of 1 GiB and a byte costs nothing.
+TEST_F(FilesTest, RefusesAFileAboveOneGibibyteBeforeReadingIt)
+{
+    const std::string path = Write("huge.wav", "RIFF");
+    fs::resize_file(path, host::kLargestInputFile + 1);
+    Bytes bytes;
+    std::string error;
+    EXPECT_FALSE(ReadBytes(path, bytes, error));
+    EXPECT_EQ(error, path + " is larger than 1 GiB, the most the host reads");
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST_F(FilesTest, RefusesFoldersAndFilesThatAreNotThere)
+{
+    const struct
+    {
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {folder.string(), folder.string() + " is a folder, not a file"},
+        {Path("missing"), "cannot open " + Path("missing")},
+    };
+    for (const auto& c : cases)
+    {
+        Bytes bytes;
+        std::string error;
+        EXPECT_FALSE(ReadBytes(c.path, bytes, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+#ifndef _WIN32
+// A device has no size to check: it is read up to the limit and a byte, no further.
+TEST_F(FilesTest, ReadsADeviceOnlyUpToTheLimit)
+{
+    Bytes bytes;
+    std::string error;
+    EXPECT_FALSE(ReadBytes("/dev/zero", bytes, error, 4096));
+    EXPECT_EQ(error, "/dev/zero is larger than 4 KiB, the most the host reads");
+    EXPECT_TRUE(ReadBytes("/dev/null", bytes, error, 4096)) << error;
+    EXPECT_TRUE(bytes.empty());
+}
+#endif
+
+TEST_F(FilesTest, WritesANewFileAndReplacesAnOldOneWithNothingLeftBeside)
+{
+    std::string error;
+    ASSERT_TRUE(WriteBytes(Path("out.wav"), BytesOf("first"), error)) << error;
+    EXPECT_EQ(FileText(Path("out.wav")), "first");
+    ASSERT_TRUE(WriteBytes(Path("out.wav"), BytesOf("second, longer"), error)) << error;
+    EXPECT_EQ(FileText(Path("out.wav")), "second, longer");
+    ASSERT_TRUE(WriteBytes(Path("out.wav"), BytesOf("3"), error)) << error;
+    EXPECT_EQ(FileText(Path("out.wav")), "3");
+    EXPECT_EQ(Names(), std::set<std::string>{"out.wav"});
+}
+
+TEST_F(FilesTest, RefusesATargetItCannotWriteAndLeavesNothing)
+{
+    const struct
+    {
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {Path("no such folder/out.wav"), "cannot write " + Path("no such folder/out.wav")},
+        {folder.string(), folder.string() + " is a folder, not a file"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string error;
+        EXPECT_FALSE(WriteBytes(c.path, BytesOf("bytes"), error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(Names().empty());
+    }
+}
+
+#ifndef _WIN32
+TEST_F(FilesTest, KeepsALinkAndItsFilesPermissionsWhenReplacing)
+{
+    const std::string file = Write("state.bin", "old");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(file, Path("link.bin"));
+    std::string error;
+    ASSERT_TRUE(WriteBytes(Path("link.bin"), BytesOf("new"), error)) << error;
+    EXPECT_TRUE(fs::is_symlink(Path("link.bin")));
+    EXPECT_EQ(FileText(file), "new");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Names(), (std::set<std::string>{"link.bin", "state.bin"}));
+}
+
+// A full device fails where the bytes go straight to it.
+TEST_F(FilesTest, ReportsAFullDevice)
+{
+    std::string error;
+    EXPECT_FALSE(WriteBytes("/dev/full", Bytes(100000, 1), error));
+    EXPECT_EQ(error, "cannot write /dev/full");
+}
+
+// A disk that fills up part of the way through: the limit on the size of files that this process
+// writes plays the full disk. The old file stays as it was and nothing is left beside it.
+TEST_F(FilesTest, AWriteThatFailsHalfWayLeavesTheOldFileWhole)
+{
+    const std::string path = Write("out.wav", "the old render");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool written = WriteBytes(path, Bytes(100000, 1), error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, "cannot write " + path);
+    EXPECT_EQ(FileText(path), "the old render");
+    EXPECT_EQ(Names(), std::set<std::string>{"out.wav"});
+}
+#endif
+
+}  // namespace
