@@ -141,7 +141,11 @@ TEST_F(EditorThreads, TheEditorFollowsProcessWhileTheUserPlaysWithIt)
     const IBounds curve = EditorTestPlugin::kCurveBounds;
     EXPECT_EQ(Pixel(curve.L, curve.B - 1), EditorTestPlugin::kTrace) << "the curve's first point";
     EXPECT_EQ(Pixel(curve.R - 1, curve.T + 14), EditorTestPlugin::kTrace) << "the curve's last point at the level";
-    EXPECT_EQ(Pixel(knob.L + 10, knob.B - 5), 0xFF000000u) << "the knob's value text";
+    int textPixels = 0;
+    for (int32_t y = knob.B - 10; y < knob.B; ++y)
+        for (int32_t x = knob.L; x < knob.R; ++x)
+            if (Pixel(x, y) != EditorTestPlugin::kBackground) ++textPixels;
+    EXPECT_GT(textPixels, 4) << "the knob's value text";
 }
 
 }  // namespace

@@ -126,7 +126,8 @@ TEST_F(Dispatch, ThePressGoesToTheTopmostControlAndHiddenOrGreyedOnesLetItThroug
     editor->DispatchMouseDown(25, 25, kLeft);
     editor->DispatchMouseUp(25, 25, kLeft);
     floor->SetHidden(false);
-    floor->Grey(true);
+    floor->SetGreyed(true);
+    EXPECT_EQ(floor->Blend().weight, 0.25f) << "a greyed control is drawn faint";
     editor->DispatchMouseDown(25, 25, kLeft);
     editor->DispatchMouseUp(25, 25, kLeft);
     editor->DispatchMouseDown(99, 79, kLeft);

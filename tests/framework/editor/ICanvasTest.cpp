@@ -248,21 +248,43 @@ TEST(ICanvasDrawing, LinesDrawBothEndsAndAreClippedToTheBackBufferOnly)
         for (int32_t x = 0; x < 100; ++x) ASSERT_EQ(editor.Pixel(x, y), kBlack) << x << ", " << y;
 }
 
+// The text's size as the system measures it; the native build's fixed metrics make every
+// character ceil(size / 2) wide and size high, the Windows build's are the real glyphs'.
+IBounds Measured(RecordingCanvas& editor, const char* text)
+{
+    ITextStyle style;
+    style.alignment = ITextStyle::kLeft;
+    IBounds bounds;
+    EXPECT_TRUE(editor.MeasureText(&style, text, &bounds));
+    return bounds;
+}
+
 TEST(ICanvasText, MeasuringFitsTheBoundsToTheTextByItsAlignment)
 {
     FourParamEffect effect;
     RecordingCanvas editor(&effect);
+    const IBounds size = Measured(editor, "abcde");
+    const int32_t w = size.R;
+    const int32_t h = size.B;
+#if !defined(_WIN32)
+    EXPECT_EQ(w, 30);
+    EXPECT_EQ(h, 12);
+#endif
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, 0);
+    EXPECT_GT(Measured(editor, "abcdeabcde").R, w) << "a longer text measures wider";
+
     struct Case
     {
         int32_t alignment;
         IBounds before;
         IBounds after;
     };
-    // Five characters of 12 pixels: 30 wide, 12 high with the fixed metrics of the native build.
+    // With the native metrics: (10, 20, 40, 32), (35, 0, 65, 12) and (70, 5, 100, 17).
     const Case cases[] = {
-        {ITextStyle::kLeft, {10, 20, 10, 20}, {10, 20, 40, 32}},
-        {ITextStyle::kCentre, {0, 0, 101, 0}, {35, 0, 65, 12}},
-        {ITextStyle::kRight, {0, 5, 100, 5}, {70, 5, 100, 17}},
+        {ITextStyle::kLeft, {10, 20, 10, 20}, {10, 20, 10 + w, 20 + h}},
+        {ITextStyle::kCentre, {0, 0, 101, 0}, {50 - w / 2, 0, 50 - w / 2 + w, h}},
+        {ITextStyle::kRight, {0, 5, 100, 5}, {100 - w, 5, 100, 5 + h}},
     };
     for (const Case& c : cases)
     {
@@ -291,20 +313,42 @@ TEST(ICanvasText, TextIsDrawnInItsColourLaidIntoTheBoundsAndBlendedByItsAlpha)
     ITextStyle style;
     style.alignment = ITextStyle::kLeft;
     style.colour = IArgb{255, 0, 0, 255};
+    // Bounds of one pixel: the text is laid from their corner and not clipped to them.
     IBounds bounds{10, 20, 11, 21};
     ASSERT_TRUE(editor.RenderText(&style, "ab", &bounds, false));
-    EXPECT_EQ(editor.Pixel(10, 20), kBlue);
-    EXPECT_EQ(editor.Pixel(21, 31), kBlue) << "not clipped to the bounds";
-    EXPECT_EQ(editor.Pixel(22, 25), kWhite);
-    EXPECT_EQ(editor.Pixel(10, 32), kWhite);
     EXPECT_NE(style.cachedFont, nullptr) << "the style keeps its font";
+    const IBounds size = Measured(editor, "ab");
+    const IBounds box{10, 20, 10 + size.R, 20 + size.B};
+    int inColour = 0;
+    for (int32_t y = 0; y < 80; ++y)
+        for (int32_t x = 0; x < 100; ++x)
+        {
+            const uint32_t pixel = editor.Pixel(x, y);
+            if (pixel == kBlue) ++inColour;
+            if (!box.Contains(x, y))
+            {
+                ASSERT_EQ(pixel, kWhite) << "drawn outside the text's box at " << x << ", " << y;
+            }
+        }
+    EXPECT_GT(inColour, 4) << "the text is not in its colour";
+#if !defined(_WIN32)
+    EXPECT_EQ(editor.Pixel(10, 20), kBlue);
+    EXPECT_EQ(editor.Pixel(21, 31), kBlue);
+#endif
 
+    // Half the alpha: no pixel comes out in the full colour.
+    editor.Fill(kWhite);
     style.colour = IArgb{128, 0, 0, 255};
-    IBounds faint{40, 40, 41, 41};
-    ASSERT_TRUE(editor.RenderText(&style, "a", &faint, false));
-    const uint32_t blended = editor.Pixel(41, 41);
-    EXPECT_NE(blended, kBlue) << "the colour's alpha was not applied";
-    EXPECT_NE(blended, kWhite);
+    ASSERT_TRUE(editor.RenderText(&style, "ab", &bounds, false));
+    int changed = 0;
+    for (int32_t y = box.T; y < box.B; ++y)
+        for (int32_t x = box.L; x < box.R; ++x)
+        {
+            const uint32_t pixel = editor.Pixel(x, y);
+            EXPECT_NE(pixel, kBlue) << "the colour's alpha was not applied at " << x << ", " << y;
+            if (pixel != kWhite) ++changed;
+        }
+    EXPECT_GT(changed, 4);
 }
 
 TEST(ICanvasPush, PlainValuesAreNormalisedAndEveryBoundControlGetsThem)
