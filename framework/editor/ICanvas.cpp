@@ -32,10 +32,7 @@ ICanvas::~ICanvas()
 
 bool ICanvas::AppendControl(IWidget* control)
 {
-    if (control == nullptr) return false;
-    if (controls.Add(control)) return true;
-    delete control;
-    return false;
+    return controls.AddOwned(control);
 }
 
 bool ICanvas::AddBackground(int32_t resourceId, const char* fileName)

@@ -251,6 +251,8 @@ private:
     // that ask for hover events.
     int32_t TopmostHit(int32_t x, int32_t y, bool hover) const;
     IWidget* Target(int32_t x, int32_t y) const;
+    // The control at index takes the mouse, last seen at (x, y).
+    void Capture(int32_t index, int32_t x, int32_t y);
     void BeginGesture(int32_t paramIndex);
     void EndOpenGesture();
 
