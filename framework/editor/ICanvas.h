@@ -242,7 +242,9 @@ private:
     // The calling thread is the editor's: a writer there applies the table at once. Under the
     // plug-in lock.
     bool OnEditorThread() const { return std::this_thread::get_id() == editorThread; }
-    void AppliedAtOnceOnEditorThread();
+    // Writes the table under the plug-in lock; on the editor's thread, applies it at once.
+    template <typename Write>
+    void Post(Write write);
     void ApplyTaken(const IEditorHandOver& taken);
     void TakeRecordSnapshot();
     int32_t RecordIndexOf(const IParamRecord* record) const;
