@@ -2,7 +2,8 @@
 # Builds the native target and measures the audio path: the Google Benchmark programs (time per
 # frame), then, under callgrind, the instructions per frame inside the real module's `process` for
 # the scenarios of tests/module/ProcessScenarios.h, next to the floor (a plain stereo gain loop)
-# and to the time per frame of the same scenarios. Instruction counts are the figures to compare:
+# and to the time per frame of the same scenarios; last the instructions and the time of one full
+# repaint of an editor of the product's size (tests/benchmarks/ProductSizedEditor.h). Instruction counts are the figures to compare:
 # these machines are shared and times move from run to run. Figures are for reading; CI judges
 # none of them. Arguments go to the Google Benchmark programs (e.g. --benchmark_filter=...).
 set -euo pipefail
@@ -14,7 +15,7 @@ TESTS="$BUILD/native/tests"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
-"$TESTS/quorvitan_benchmarks" "$@"
+"$TESTS/quorvitan_benchmarks" --benchmark_out="$WORK/benchmarks.csv" --benchmark_out_format=csv "$@"
 "$TESTS/quorvitan_module_benchmarks" --benchmark_out="$WORK/module.csv" --benchmark_out_format=csv "$@"
 
 # Instructions of one run divided by the frames it rendered.
@@ -49,3 +50,16 @@ for scenario in sustain cycle onoff bypassed idle; do
     "$(ns_per_frame "ModuleProcess/$scenario/32-bit")" "$(ns_per_frame "ModuleProcess/$scenario/64-bit")"
 done
 printf '%-10s %-16s %-16s %-12s\n' floor "$floor" "" "$(ns_per_frame ModuleProcess/floor)"
+
+# The editor: instructions of one full RenderArea, and its time from the benchmark's CSV row.
+out="$WORK/editor.callgrind.out"
+renders="$(valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='ICanvas::RenderArea*' \
+  "$TESTS/quorvitan_editor_instructions" 2>/dev/null | awk '$1 == "renders" { print $2 }')"
+editor_ns="$(awk -F, '
+  $1 == "name" { for (i = 1; i <= NF; ++i) if ($i == "real_time") column = i }
+  $1 == "\"Editor/RenderArea/406x388/25controls\"" && column { printf "%.0f", $column; found = 1 }
+  END { if (!found) printf "-" }' "$WORK/benchmarks.csv")"
+echo
+echo "editor: one full RenderArea of 406 x 388 pixels with 25 controls"
+printf '%-24s %s\n' instructions "$(awk -v renders="$renders" '$1 == "totals:" { printf "%.0f", $2 / renders }' "$out")"
+printf '%-24s %s\n' ns "$editor_ns"

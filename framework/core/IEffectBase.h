@@ -105,7 +105,8 @@ public:
     // Asks the host to give the open view a new size. UI thread.
     virtual void RequestViewResize(int width, int height) = 0;
     virtual void ReservedHook4();
-    // Takes ownership of the editor and hands it the current parameter values. Constructor.
+    // Takes ownership of the editor, hands it the current parameter values (each control's first
+    // value, which becomes its default) and gives it its back buffer. Constructor.
     virtual void AttachEditor(ICanvas* editor);
     // Sets the latency and sizes the bypass delay. UI thread, processing off.
     virtual void SetLatencySamples(int samples);
@@ -135,6 +136,10 @@ public:
     int OutputLineCount() const { return outputLines.Count(); }
     int LegalPairCount() const { return legalPairs.Count(); }
     const IIoPair* LegalPairAt(int index) const { return static_cast<const IIoPair*>(legalPairs.Get(index)); }
+    // The editor, or null; the base owns it.
+    ICanvas* Editor() const { return editor; }
+    // The plug-in lock, under which the editor's hand-over table is written and copied.
+    PluginLock& Lock() { return pluginLock; }
 
     // --- State and presets ---
 

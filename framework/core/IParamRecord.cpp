@@ -145,17 +145,26 @@ void IParamRecord::FormatValueText(char (&out)[kValueTextSize]) const
 
 void IParamRecord::FormatValueTextOf(double plain, char (&out)[kValueTextSize]) const
 {
+    FormatValueTextAt(plain, displayPrecision, out);
+}
+
+void IParamRecord::FormatValueTextAt(double plain, int32_t precision, char (&out)[kValueTextSize]) const
+{
     const char* const caption = CaptionFor(plain);
     if (caption[0] != '\0')
     {
         CopyTextField(out, caption);
         return;
     }
-    const double shown = negateDisplay ? -plain : plain;
-    if (displayPrecision > 0)
-        std::snprintf(out, sizeof out, "%.*f", static_cast<int>(displayPrecision), shown);
+    FormatNumber(negateDisplay ? -plain : plain, precision, out);
+}
+
+void IParamRecord::FormatNumber(double x, int32_t precision, char (&out)[kValueTextSize])
+{
+    if (precision > 0)
+        std::snprintf(out, sizeof out, "%.*f", static_cast<int>(precision), x);
     else
-        FormatWholeNumber(out, shown);
+        FormatWholeNumber(out, x);
 }
 
 int32_t IParamRecord::CaptionCount() const

@@ -100,6 +100,14 @@ public:
     // The same text for any plain value of this record.
     void FormatValueTextOf(double plain, char (&out)[kValueTextSize]) const;
 
+    // The same text at a display precision that need not be the record's current one (the editor
+    // formats from a copy of the value and precision taken under the plug-in lock).
+    void FormatValueTextAt(double plain, int32_t precision, char (&out)[kValueTextSize]) const;
+
+    // A number as the value texts write it: with `precision` digits after the point, or, at
+    // precision 0 or less, the whole number x + 0.5 truncated toward zero.
+    static void FormatNumber(double x, int32_t precision, char (&out)[kValueTextSize]);
+
     int32_t CaptionCount() const;
     // The caption at index, or null when index is outside 0 .. CaptionCount() - 1.
     const IValueCaption* CaptionAt(int32_t index) const;

@@ -126,7 +126,6 @@ public:
 
     // --- The views (UI thread) ---
     void ViewClosing(IEffectVST3View* view);
-    ICanvas* Editor() const { return editor; }
     void NotifyEditorOpened() { EditorOpened(); }
     void NotifyEditorClosed() { EditorClosed(); }
     void NotifyViewResizeDone() { ViewResizeDone(); }

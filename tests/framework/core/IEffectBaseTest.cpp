@@ -1,7 +1,7 @@
 #include "framework/core/IEffectBase.h"
 
-#include "framework/editor/ICanvas.h"
 #include "tests/framework/core/TestEffect.h"
+#include "tests/framework/editor/ProbeCanvas.h"
 #include "tests/support/HeapFailureScope.h"
 
 #include <gtest/gtest.h>
@@ -13,35 +13,6 @@
 namespace
 {
 using Call = TestEffect::Call;
-
-// An editor that records what the plug-in pushes to its controls, and says when it is deleted.
-class RecordingCanvas : public ICanvas
-{
-public:
-    struct Push
-    {
-        int index;
-        double value;
-        bool normalised;
-    };
-
-    explicit RecordingCanvas(bool* deleted) : deleted(deleted) {}
-    ~RecordingCanvas() override { *deleted = true; }
-
-    void PushParamToControls(int index, double value, bool normalised) override
-    {
-        pushes.push_back({index, value, normalised});
-    }
-    void OpenEditorWindow(void*) override {}
-    void CloseEditorWindow() override {}
-    int Width() const override { return 406; }
-    int Height() const override { return 388; }
-
-    std::vector<Push> pushes;
-
-private:
-    bool* deleted;
-};
 
 // Makes the heap requests n and n + 1 from now on fail, for as long as it lives.
 class TwoRequestsFail
@@ -306,36 +277,51 @@ TEST(IEffectBaseEditor, AttachEditorHandsOverNormalisedValuesAndTheBaseOwnsIt)
     {
         FourParamEffect effect;
         effect.ParamRecordAt(FourParamEffect::kFloor)->value = -30.0;
-        auto* canvas = new RecordingCanvas(&deleted);
+        auto* canvas = new ProbeCanvas(&effect, &deleted);
         effect.AttachEditor(canvas);
         EXPECT_EQ(effect.Editor(), canvas);
+        ASSERT_NE(canvas->BackBuffer(), nullptr) << "the editor got no back buffer";
 
+        // Each control has its parameter's value when AttachEditor returns, as its default.
         const double expected[] = {std::pow(0.02, 0.4), 0.0, 0.5, 30.0 / 59.9};
-        ASSERT_EQ(canvas->pushes.size(), 4u);
+        ASSERT_EQ(canvas->pushes.Count(), 4);
         for (int i = 0; i < 4; ++i)
         {
             SCOPED_TRACE(i);
             EXPECT_EQ(canvas->pushes[i].index, i);
-            EXPECT_TRUE(canvas->pushes[i].normalised);
             EXPECT_NEAR(canvas->pushes[i].value, expected[i], 1e-12);
+            EXPECT_NEAR(canvas->GetControl(i)->Value(), expected[i], 1e-12);
+            EXPECT_NEAR(canvas->GetControl(i)->DefaultValue(), expected[i], 1e-12);
         }
 
-        // A refresh pushes the plain values, in index order.
-        canvas->pushes.clear();
+        // A refresh hands over the plain values, normalised, in index order.
+        canvas->pushes.Clear();
         effect.ParamRecordAt(FourParamEffect::kLevel)->value = 500.0;
         effect.RefreshParamControls();
-        const double plain[] = {500.0, 0.0, 1.0, -30.0};
-        ASSERT_EQ(canvas->pushes.size(), 4u);
+        const double refreshed[] = {std::pow(0.5, 0.4), 0.0, 0.5, 30.0 / 59.9};
+        ASSERT_EQ(canvas->pushes.Count(), 4);
         for (int i = 0; i < 4; ++i)
         {
             SCOPED_TRACE(i);
             EXPECT_EQ(canvas->pushes[i].index, i);
-            EXPECT_FALSE(canvas->pushes[i].normalised);
-            EXPECT_EQ(canvas->pushes[i].value, plain[i]);
+            EXPECT_NEAR(canvas->pushes[i].value, refreshed[i], 1e-12);
         }
+        EXPECT_NEAR(canvas->GetControl(0)->Value(), std::pow(0.5, 0.4), 1e-12) << "not applied before returning";
         EXPECT_FALSE(deleted);
     }
     EXPECT_TRUE(deleted) << "the base deletes its editor";
+}
+
+TEST(IEffectBaseEditor, ASecondAttachOfTheSameEditorKeepsItsBackBuffer)
+{
+    FourParamEffect effect;
+    auto* canvas = new ProbeCanvas(&effect);
+    effect.AttachEditor(canvas);
+    const RasterSysBitmap* first = canvas->BackBuffer();
+    ASSERT_NE(first, nullptr);
+    effect.AttachEditor(canvas);
+    EXPECT_EQ(canvas->BackBuffer(), first) << "the back buffer was made anew";
+    EXPECT_EQ(effect.Editor(), canvas);
 }
 
 TEST(IEffectBaseEditor, WithoutAnEditorRefreshingIsHarmless)

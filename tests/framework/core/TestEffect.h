@@ -22,13 +22,17 @@ public:
         ParamChanged,
         PresetsChanged,
         RefreshParamControls,
+        BeginParamGesture,
+        EndParamGesture,
+        ShowHostParamMenu,
     };
 
     struct CallRecord
     {
         Call call;
         int index;
-        // The normalised value sent to the host, or the record's value when ParamChanged ran.
+        // The normalised value sent to the host, the record's value when ParamChanged ran, or the
+        // menu's x.
         double value;
     };
 
@@ -43,12 +47,17 @@ public:
 
     // --- The host side, which the adapter supplies in the product ---
 
-    void BeginParamGesture(int) override {}
+    void BeginParamGesture(int index) override { calls.push_back({Call::BeginParamGesture, index, 0.0}); }
     void SendParamToHost(int index, double normalised) override
     {
         calls.push_back({Call::SendParamToHost, index, normalised});
     }
-    void EndParamGesture(int) override {}
+    void EndParamGesture(int index) override { calls.push_back({Call::EndParamGesture, index, 0.0}); }
+    // The x of the point where the menu was asked for, in value.
+    void ShowHostParamMenu(int index, int x, int) override
+    {
+        calls.push_back({Call::ShowHostParamMenu, index, static_cast<double>(x)});
+    }
     void ReservedHook3() override {}
     int HostSamplePosition() override { return 0; }
     double HostTempo() override { return 120.0; }
@@ -130,7 +139,6 @@ public:
     double** Inputs() const { return InputPointers(); }
     double** Outputs() const { return OutputPointers(); }
     ILatencyDelay* LatencyDelay() const { return latencyDelay; }
-    ICanvas* Editor() const { return editor; }
     int32_t BlockLength() const { return blockLength; }
     int32_t Latency() const { return latency; }
     int32_t CurrentPreset() const { return currentPreset; }

@@ -598,7 +598,6 @@ TEST_F(AdapterProcess, OnlyTheLastPointOfAQueueActsOnce)
     ASSERT_EQ(plugin->Canvas()->pushes.Count(), 2);
     EXPECT_EQ(plugin->Canvas()->pushes[0].index, TestPlugin::kDepth);
     EXPECT_DOUBLE_EQ(plugin->Canvas()->pushes[0].value, 0.3);
-    EXPECT_TRUE(plugin->Canvas()->pushes[0].normalised);
 }
 
 TEST_F(AdapterProcess, QueuesThatDeliverNothingUsableAreSkipped)

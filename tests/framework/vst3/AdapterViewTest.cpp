@@ -26,8 +26,8 @@ protected:
         ASSERT_EQ(view.getSize(&rect), kResultOk);
         EXPECT_EQ(rect.left, 0);
         EXPECT_EQ(rect.top, 0);
-        EXPECT_EQ(rect.right, TestEditor::kWidth);
-        EXPECT_EQ(rect.bottom, TestEditor::kHeight);
+        EXPECT_EQ(rect.right, ProbeCanvas::kWidth);
+        EXPECT_EQ(rect.bottom, ProbeCanvas::kHeight);
     }
 
     int parentWindow = 0;
@@ -68,7 +68,7 @@ TEST_F(AdapterView, AttachedOpensTheWindowOnlyForHwndAndTheSizeStaysTheEditors)
     Initialize();
     IPtr<IPlugView> view = CreateView();
     ExpectEditorSize(*view);
-    TestEditor& editor = *plugin->Canvas();
+    ProbeCanvas& editor = *plugin->Canvas();
 
     for (int cycle = 0; cycle < 2; ++cycle)
     {

@@ -13,72 +13,17 @@
 // renders; they run under the plug-in lock (inside process), and the tests read the logs only
 // while no block runs.
 //
-// TestEditor stands in for the plug-in's graphics object: it records the values pushed to its
-// controls and the opening and closing of its window.
+// Its editor is a ProbeCanvas: one logging control per parameter, and a window that records its
+// opening and closing.
 
 #include "framework/core/TextField.h"
-#include "framework/editor/ICanvas.h"
 #include "framework/vst3/IEffectVST3.h"
+#include "tests/framework/editor/ProbeCanvas.h"
+#include "tests/support/FixedLog.h"
 
 #include <algorithm>
-#include <array>
 #include <new>
 #include <vector>
-
-// A log of fixed room: entries beyond it are dropped but still counted. Adding never allocates.
-template <typename Entry, int Room>
-class FixedLog
-{
-public:
-    void Add(const Entry& entry)
-    {
-        if (count < Room) entries[static_cast<size_t>(count)] = entry;
-        ++count;
-    }
-    void Clear() { count = 0; }
-    // Every entry added since the last Clear, kept or not.
-    int Count() const { return count; }
-    const Entry& operator[](int index) const { return entries[static_cast<size_t>(index)]; }
-    const Entry& Last() const { return entries[static_cast<size_t>(std::min(count, Room) - 1)]; }
-    // The kept entries, in order.
-    std::vector<Entry> Entries() const
-    {
-        return std::vector<Entry>(entries.begin(), entries.begin() + std::min(count, Room));
-    }
-
-private:
-    std::array<Entry, static_cast<size_t>(Room)> entries{};
-    int count = 0;
-};
-
-class TestEditor : public ICanvas
-{
-public:
-    static constexpr int kWidth = 320;
-    static constexpr int kHeight = 200;
-
-    struct Push
-    {
-        int index;
-        double value;
-        bool normalised;
-    };
-
-    // Audio thread (inside process) or UI thread, under the plug-in lock.
-    void PushParamToControls(int index, double value, bool normalised) override
-    {
-        pushes.Add(Push{index, value, normalised});
-    }
-    // UI thread.
-    void OpenEditorWindow(void* parent) override { openedWith.Add(parent); }
-    void CloseEditorWindow() override { ++closes; }
-    int Width() const override { return kWidth; }
-    int Height() const override { return kHeight; }
-
-    FixedLog<Push, 256> pushes;
-    FixedLog<void*, 16> openedWith;
-    int closes = 0;
-};
 
 // Which parameter records a TestPlugin has (see TestPlugin's enumerations).
 enum class TestRecords
@@ -134,7 +79,7 @@ public:
         else
             DefineGroupedRecords();
         acceptsMidi = options.acceptsMidi;
-        if (options.editor) AttachEditor(new TestEditor);
+        if (options.editor) AttachEditor(new ProbeCanvas(this));
     }
 
     // --- Hooks (the audio thread's ones allocate nothing) ---
@@ -202,7 +147,7 @@ public:
 
     // --- What the tests read of the plug-in beside the VST 3 interfaces ---
 
-    TestEditor* Canvas() const { return static_cast<TestEditor*>(editor); }
+    ProbeCanvas* Canvas() const { return static_cast<ProbeCanvas*>(editor); }
     bool Bypassed() const { return bypassed; }
     double SampleRate() const { return sampleRate; }
     int32_t BlockLength() const { return blockLength; }
@@ -212,7 +157,7 @@ public:
         midi.Clear();
         blocks.Clear();
         activations.Clear();
-        if (TestEditor* canvas = Canvas()) canvas->pushes.Clear();
+        if (ProbeCanvas* canvas = Canvas()) canvas->pushes.Clear();
     }
 
     FixedLog<int, 512> paramChanges;

@@ -1,0 +1,156 @@
+#include "framework/editor/ICanvas.h"
+
+#include "framework/core/IEffectBase.h"
+#include "framework/editor/IWidget.h"
+
+// The graphics object's mouse and key dispatch: which control an event reaches, the capture and
+// hover state, and the one open edit gesture.
+
+namespace
+{
+// The plug-in interface kind under which a right press opens the host's parameter menu.
+constexpr int kVst3ApiKind = 1;
+}  // namespace
+
+int32_t ICanvas::TopmostHit(int32_t x, int32_t y, bool hover) const
+{
+    for (int32_t i = controls.Count() - 1; i >= 0; --i)
+    {
+        IWidget* control = GetControl(i);
+        if (control->Hidden()) continue;
+        if (control->Greyed() && !(hover && control->HoverWhenGreyed())) continue;
+        if (control->HitTest(x, y)) return i;
+    }
+    return -1;
+}
+
+IWidget* ICanvas::Target(int32_t x, int32_t y) const
+{
+    return GetControl(captureIndex >= 0 ? captureIndex : TopmostHit(x, y, false));
+}
+
+void ICanvas::Capture(int32_t index, int32_t x, int32_t y)
+{
+    captureIndex = index;
+    lastMouseX = x;
+    lastMouseY = y;
+}
+
+void ICanvas::BeginGesture(int32_t paramIndex)
+{
+    EndOpenGesture();
+    if (plug == nullptr) return;
+    plug->BeginParamGesture(paramIndex);
+    gestureParam = paramIndex;
+}
+
+void ICanvas::EndOpenGesture()
+{
+    if (gestureParam < 0) return;
+    const int32_t ending = gestureParam;
+    gestureParam = -1;
+    plug->EndParamGesture(ending);
+}
+
+void ICanvas::DispatchMouseDown(int32_t x, int32_t y, const IMouseKeys& keys)
+{
+    // A second button pressed while the first still holds the capture: the first's gesture ends
+    // here, since its release will find nothing captured.
+    DropCapture();
+    const int32_t index = TopmostHit(x, y, false);
+    IWidget* target = GetControl(index);
+    if (target == nullptr) return;
+    Capture(index, x, y);
+    const bool hostMenu = plug != nullptr && plug->PluginApiKind() == kVst3ApiKind && keys.right;
+    if (hostMenu && target->ParamIndex() >= 0)
+    {
+        // The host's own menu for the parameter; the control sees nothing, and nothing is captured.
+        DropCapture();
+        plug->ShowHostParamMenu(target->ParamIndex(), x, y);
+        return;
+    }
+    if (!hostMenu && target->ParamIndex() >= 0) BeginGesture(target->ParamIndex());
+    target->MousePressed(x, y, keys);
+}
+
+void ICanvas::DispatchMouseUp(int32_t x, int32_t y, const IMouseKeys& keys)
+{
+    IWidget* target = Target(x, y);
+    lastMouseX = lastMouseY = -1;
+    captureIndex = -1;
+    if (target != nullptr) target->MouseReleased(x, y, keys);
+    EndOpenGesture();
+}
+
+bool ICanvas::DispatchDoubleClick(int32_t x, int32_t y, const IMouseKeys& keys)
+{
+    DropCapture();
+    const int32_t index = TopmostHit(x, y, false);
+    IWidget* target = GetControl(index);
+    if (target == nullptr) return false;
+    if (target->ParamIndex() >= 0) BeginGesture(target->ParamIndex());
+    if (target->ClickOnDoubleClick())
+    {
+        // A press: the window captures the mouse, and the release ends the gesture.
+        Capture(index, x, y);
+        target->MousePressed(x, y, keys);
+        return true;
+    }
+    // Nothing is captured, so the release may never reach this window: the gesture brackets the
+    // double click's own change and ends with it.
+    target->MouseDoubleClicked(x, y, keys);
+    EndOpenGesture();
+    return false;
+}
+
+void ICanvas::DispatchWheel(int32_t x, int32_t y, const IMouseKeys& keys, int32_t notches)
+{
+    if (IWidget* target = Target(x, y)) target->WheelTurned(x, y, keys, notches);
+}
+
+bool ICanvas::DispatchHover(int32_t x, int32_t y, const IMouseKeys& keys)
+{
+    if (!hoverEnabled) return false;
+    const int32_t index = captureIndex >= 0 ? captureIndex : TopmostHit(x, y, true);
+    IWidget* target = GetControl(index);
+    if (target == nullptr) return true;
+    lastMouseX = x;
+    lastMouseY = y;
+    target->MouseHovered(x, y, keys);
+    if (hoverIndex >= 0 && hoverIndex != index)
+        if (IWidget* left = GetControl(hoverIndex)) left->MouseLeft();
+    hoverIndex = index;
+    return true;
+}
+
+void ICanvas::DispatchLeave()
+{
+    for (int32_t i = 0; i < controls.Count(); ++i) GetControl(i)->MouseLeft();
+    hoverIndex = -1;
+}
+
+bool ICanvas::DispatchKey(int32_t x, int32_t y, int32_t key)
+{
+    const int32_t index = captureIndex >= 0 ? captureIndex : TopmostHit(x, y, false);
+    // The background takes no keys: they go back to the window, which hands them to the host.
+    if (index <= 0) return false;
+    return GetControl(index)->KeyPressed(x, y, key);
+}
+
+void ICanvas::DispatchDrag(int32_t x, int32_t y, const IMouseKeys& keys)
+{
+    IWidget* target = GetControl(captureIndex);
+    if (target == nullptr || (x == lastMouseX && y == lastMouseY)) return;
+    const int32_t dx = x - lastMouseX;
+    const int32_t dy = y - lastMouseY;
+    lastMouseX = x;
+    lastMouseY = y;
+    target->MouseDragged(x, y, dx, dy, keys);
+}
+
+void ICanvas::DropCapture()
+{
+    captureIndex = -1;
+    lastMouseX = lastMouseY = -1;
+    EndOpenGesture();
+}
