@@ -41,7 +41,7 @@ run_ctest() {
   # anything (seen: one of 550 programs, a different one each time, passing alone). The failed
   # tests run once more: one that fails again fails the run, and the summary counts those that
   # passed only the second time, so that a real flaky test still shows.
-  if [ "$result" -ne 0 ] && [ "$name" = windows ]; then
+  if [ "$result" -ne 0 ] && [ "$name" = windows ] && grep -qE 'tests passed|tests failed' "$log"; then
     local rerun="$BUILD/$name.rerun.log"
     if ctest --test-dir "$dir" --rerun-failed --timeout "$timeout" --output-on-failure >"$rerun" 2>&1; then
       result=0
