@@ -3,6 +3,9 @@
 HidingOverlayWidget::HidingOverlayWidget(IEffectBase* plug, const IImageStrip& strip, const IBounds& closedHitBounds)
     : IBitmapWidget(plug, 0, 0, -1, strip, IBlendMode::kAlphaBlend), closedHitBounds(closedHitBounds)
 {
+    // Closed from the start: before its first paint it must not take presses meant for the
+    // controls below it.
+    hitBounds = closedHitBounds;
 }
 
 bool HidingOverlayWidget::AddCoveredControl(IWidget* control)

@@ -24,6 +24,7 @@ public:
 
     const char* Label() const { return labelText.Text(); }
     const IBounds& LabelRect() const { return labelRect; }
+    const IImageStrip& Strip() const { return strip; }
 
 private:
     GrowString labelText;

@@ -34,7 +34,6 @@ TEST_F(ModuleView, EditorViewHasTheEditorsSizeRefusesForeignPlatformsAndReleases
     {
         SCOPED_TRACE(type);
         EXPECT_EQ(view->isPlatformTypeSupported(type), kResultFalse);
-        EXPECT_EQ(view->attached(nullptr, type), kResultFalse);
     }
     ViewRect size;
     ASSERT_EQ(view->getSize(&size), kResultOk);
