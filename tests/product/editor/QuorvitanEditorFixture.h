@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace quorvitan_test
 {
@@ -52,6 +53,17 @@ public:
     {
         return new ImageLoaderCanvas(plug, width, height, fps);
     }
+
+    // The text entries begun: over which box, starting with which text.
+    void BeginTextEntry(IWidget*, const ITextStyle&, const IBounds* box, const char* text, const IParamRecord*) override
+    {
+        entryBox = *box;
+        entryText = text;
+        ++entries;
+    }
+    IBounds entryBox;
+    std::string entryText;
+    int entries = 0;
 
     std::unique_ptr<RasterMemBitmap> LoadImageResource(int32_t resourceId, const char* fileName) override
     {
@@ -91,6 +103,7 @@ protected:
     }
 
     ICanvas& Editor() { return *plugin->Editor(); }
+    ImageLoaderCanvas& Loader() { return static_cast<ImageLoaderCanvas&>(Editor()); }
     IWidget* Control(int32_t index) { return Editor().GetControl(index); }
     uint32_t Pixel(int32_t x, int32_t y) { return Editor().BackBuffer()->PixelAt(x, y); }
     // One tick as the window's timer makes it: apply the hand-over, paint what is dirty.
@@ -102,6 +115,33 @@ protected:
         Tick();
     }
 
+    // The plug-in side's steps, as the host's processing call makes them, on this thread.
+    void SetPlain(int index, double value)
+    {
+        plugin->ParamRecordAt(index)->value = value;
+        plugin->ParamChanged(index);
+    }
+    void Note(uint8_t status, uint8_t velocity)
+    {
+        ITimedMidiMessage message{0, status, 60, velocity};
+        plugin->DispatchMidiMessage(message);
+    }
+    // frames of silence through the block processing (at most kMaxFrames at a time).
+    void Render(int frames)
+    {
+        while (frames > 0)
+        {
+            const int n = frames < kMaxFrames ? frames : kMaxFrames;
+            double* in[2] = {input[0], input[1]};
+            double* out[2] = {output[0], output[1]};
+            plugin->ProcessAudioBlock(in, out, n);
+            frames -= n;
+        }
+    }
+
+    static constexpr int kMaxFrames = 512;
+    double input[2][kMaxFrames] = {};
+    double output[2][kMaxFrames] = {};
     std::unique_ptr<IImageCache> images;
     Quorvitan* plugin = nullptr;
     host::HostContext hostContext;
