@@ -200,6 +200,18 @@ TEST_F(QuorvitanEditorLayout, TheControlsStartFromTheDefaultsAndTheirTexts)
     EXPECT_EQ(plugin->attackCurve->Colour().Packed(), TraceColour.Packed());
 }
 
+// Once everything is painted, and painted the second time that the drawings ask for, a tick
+// finds nothing dirty and draws nothing.
+TEST_F(QuorvitanEditorLayout, ATickWithNothingDirtyDrawsNothing)
+{
+    PaintAll();
+    Tick();
+    EXPECT_FALSE(Tick());
+    Editor().BackBuffer()->Fill(0);
+    EXPECT_FALSE(Tick());
+    EXPECT_EQ(Pixel(200, 200), 0u);
+}
+
 // The first instance decodes the seven images; the next finds them all in the cache.
 TEST_F(QuorvitanEditorLayout, ASecondInstanceDecodesNothing)
 {
