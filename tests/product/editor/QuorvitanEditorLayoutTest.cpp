@@ -81,7 +81,6 @@ const ControlRow kControls[] = {
 };
 constexpr int32_t kOverlay = 18;
 constexpr int32_t kTriggerControl = 19;
-constexpr int32_t kResetControl = 20;
 constexpr int32_t kHistoryControl = 21;
 constexpr int32_t kFirstChild = 22;
 
