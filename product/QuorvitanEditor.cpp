@@ -114,10 +114,12 @@ bool Quorvitan::BuildEditor(const EditorSource& source)
     // Each control is appended as soon as it is made; the editor owns it from then on, and one
     // that could not be made or stored leaves the editor incomplete.
     bool complete = true;
-    auto add = [&](auto* control)
+    // The control as stored, or null when it could not be made or stored (and is gone).
+    auto add = [&](auto* control) -> decltype(control)
     {
-        if (!canvas->AppendControl(control)) complete = false;
-        return control;
+        if (canvas->AppendControl(control)) return control;
+        complete = false;
+        return nullptr;
     };
     const bool inverse = inverseOn;
     const double sustain = Snapped(kSustainLevel) * 0.01;
@@ -142,9 +144,10 @@ bool Quorvitan::BuildEditor(const EditorSource& source)
     };
     for (const auto& drawing : drawings)
     {
-        CurveDisplay* display = add(this->*drawing.member = new (std::nothrow)
-                                        CurveDisplay(this, drawing.bounds, drawing.points.point, drawing.points.count));
+        CurveDisplay* display =
+            add(new (std::nothrow) CurveDisplay(this, drawing.bounds, drawing.points.point, drawing.points.count));
         if (display != nullptr) display->SetColour(TraceColour);
+        this->*drawing.member = display;
     }
 
     const struct
@@ -162,18 +165,18 @@ bool Quorvitan::BuildEditor(const EditorSource& source)
     };
     for (const auto& knob : knobs)
     {
-        IKnobMultiWidgetText* made = add(this->*knob.member = new (std::nothrow)
-                                             IKnobMultiWidgetText(this, knob.bounds, knob.param, knob.strip));
+        IKnobMultiWidgetText* made =
+            add(new (std::nothrow) IKnobMultiWidgetText(this, knob.bounds, knob.param, knob.strip));
         if (made != nullptr) made->ShowUnit(true);
+        this->*knob.member = made;
     }
 
     const int32_t attackModel = AttackLabel(Model(kAttackShape));
     const int32_t releaseModel = ReleaseLabel(Model(kReleaseShape));
-    add(attackShapeSelector = new (std::nothrow) RadioButtonsWidgetText(
-            this, IBounds{259, 228, 319, 248}, kAttackShape, 3, redButton, LeftLabelStyle, kModelLabels[attackModel]));
-    add(releaseShapeSelector =
-            new (std::nothrow) RadioButtonsWidgetText(this, IBounds{259, 248, 319, 268}, kReleaseShape, 3, redButton,
-                                                      LeftLabelStyle, kModelLabels[releaseModel]));
+    attackShapeSelector = add(new (std::nothrow) RadioButtonsWidgetText(
+        this, IBounds{259, 228, 319, 248}, kAttackShape, 3, redButton, LeftLabelStyle, kModelLabels[attackModel]));
+    releaseShapeSelector = add(new (std::nothrow) RadioButtonsWidgetText(
+        this, IBounds{259, 248, 319, 268}, kReleaseShape, 3, redButton, LeftLabelStyle, kModelLabels[releaseModel]));
 
     const struct
     {
@@ -191,16 +194,16 @@ bool Quorvitan::BuildEditor(const EditorSource& source)
                 ISwitchWidget(this, entry.x, entry.y, entry.param, entry.strip, IBlendMode::kAlphaBlend));
 
     // The about page covers every control made so far but the background.
-    aboutOverlay = new (std::nothrow) HidingOverlayWidget(this, about, IBounds{15, 12, 364, 38});
-    if (aboutOverlay != nullptr)
+    auto* overlay = new (std::nothrow) HidingOverlayWidget(this, about, IBounds{15, 12, 364, 38});
+    if (overlay != nullptr)
         for (int32_t i = 1; i < canvas->ControlCount(); ++i)
-            complete = aboutOverlay->AddCoveredControl(canvas->GetControl(i)) && complete;
-    add(aboutOverlay);
+            complete = overlay->AddCoveredControl(canvas->GetControl(i)) && complete;
+    aboutOverlay = add(overlay);
 
-    add(triggerButton = new (std::nothrow) ThreeStatesBitmapWidget(this, 308, 318, kTrigger, trigger));
+    triggerButton = add(new (std::nothrow) ThreeStatesBitmapWidget(this, 308, 318, kTrigger, trigger));
     add(new (std::nothrow) IContactWidget(this, 356, 346, kReset, redButton, IBlendMode::kAlphaBlend));
-    SignalDisplay* history = add(envelopeHistory = new (std::nothrow) SignalDisplay(this, {43, 315, 299, 369}, 2.0));
-    if (history != nullptr) history->SetColour(TraceColour);
+    envelopeHistory = add(new (std::nothrow) SignalDisplay(this, {43, 315, 299, 369}, 2.0));
+    if (envelopeHistory != nullptr) envelopeHistory->SetColour(TraceColour);
 
     IWidget* children[] = {
         add(new (std::nothrow) ILinkWidget(this, IBounds{67, 158, 339, 178}, QUORVITAN_VENDOR_URL)),
@@ -220,6 +223,7 @@ bool Quorvitan::BuildEditor(const EditorSource& source)
     releaseLabelSlot = canvas->BindLabel(releaseShapeSelector, kModelLabels, 3, &RadioButtonsWidgetText::ShowLabel);
     canvas->BindTriggerButton(triggerButton);
 
+    // Short-circuited: a control that is missing has left complete false.
     complete = complete && attackLabelSlot >= 0 && releaseLabelSlot >= 0 && canvas->ControlCount() == kEditorControls &&
                std::strcmp(attackShapeSelector->Label(), kModelLabels[attackModel]) == 0 &&
                std::strcmp(releaseShapeSelector->Label(), kModelLabels[releaseModel]) == 0 &&

@@ -12,7 +12,7 @@ SignalDisplay::SignalDisplay(IEffectBase* plug, const IBounds& bounds, double se
 
 void SignalDisplay::PushValue(double v, bool inverse)
 {
-    std::lock_guard<std::mutex> guard(historyLock);
+    ILockGuard guard(&historyLock);
     // The oldest value's place takes the newest: the ring keeps its length.
     history[oldest] = inverse ? 1.0 - v : v;
     oldest = oldest + 1 < HistoryLength() ? oldest + 1 : 0;
@@ -23,7 +23,7 @@ bool SignalDisplay::NeedsRedraw()
 {
     bool pushed = false;
     {
-        std::lock_guard<std::mutex> guard(historyLock);
+        ILockGuard guard(&historyLock);
         pushed = pushedSinceLook;
         pushedSinceLook = false;
     }
@@ -35,7 +35,7 @@ bool SignalDisplay::Render(ICanvas& graphics)
 {
     const int32_t length = HistoryLength();
     {
-        std::lock_guard<std::mutex> guard(historyLock);
+        ILockGuard guard(&historyLock);
         std::copy(history + oldest, history + length, snapshot);
         std::copy(history, history + oldest, snapshot + (length - oldest));
     }

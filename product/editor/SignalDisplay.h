@@ -1,9 +1,8 @@
 #pragma once
 
+#include "framework/core/PluginLock.h"
 #include "framework/editor/IArgb.h"
 #include "framework/editor/IWidget.h"
-
-#include <mutex>
 
 // The envelope's recent course: one value per pixel column, newest at the right, drawn as a line
 // from the bottom row (0) to the top row (1). The history holds two values more than there are
@@ -12,7 +11,8 @@
 //
 // The history is the one piece of editor state that the audio thread writes itself, under the
 // display's own lock, held only to store one value or to copy the history. The storage is fixed:
-// pushing never allocates.
+// pushing never allocates. The lock is the framework's, which keeps nothing outside its own
+// storage.
 class SignalDisplay : public IWidget
 {
 public:
@@ -47,7 +47,7 @@ private:
     int32_t columns;
     IArgb colour{255, 0, 0, 0};
 
-    std::mutex historyLock;
+    PluginLock historyLock;
     // Guarded by historyLock: a ring of HistoryLength() values whose oldest is at `oldest`.
     double history[kMaxHistory] = {};
     int32_t oldest = 0;
