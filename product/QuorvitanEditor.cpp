@@ -41,7 +41,7 @@ namespace
 
 // The seven images: resource id, the file name that tells the loader its format, and the size
 // and frame count that the layout places the controls by, whether or not the image loads.
-struct ImageSpec
+struct ImageEntry
 {
     int32_t id;
     const char* fileName;
@@ -49,13 +49,13 @@ struct ImageSpec
     int32_t height;
     int32_t frames;
 };
-const ImageSpec kBlueKnob{102, "../../OrvanDesign/img/knob_left_darkblue_48.png", 48, 3120, 65};
-const ImageSpec kRedKnob{108, "../../OrvanDesign/img/knob_left_red_48.png", 48, 3120, 65};
-const ImageSpec kRedButton{103, "../../OrvanDesign/img/button_red_20.png", 20, 40, 2};
-const ImageSpec kBlueButton{104, "../../OrvanDesign/img/button_blue_32.png", 32, 64, 2};
-const ImageSpec kTriggerImage{106, "../../OrvanDesign/img/trio_button_blue_48.png", 48, 144, 3};
-const ImageSpec kAboutImage{107, "../../OrvanDesign/backgrounds/QxQuorvitan_About.png", 406, 288, 1};
-const ImageSpec kBackgroundImage{105, "../../OrvanDesign/backgrounds/QxQuorvitan_Background.png", 406, 388, 1};
+const ImageEntry kBlueKnob{102, "../../OrvanDesign/img/knob_left_darkblue_48.png", 48, 3120, 65};
+const ImageEntry kRedKnob{108, "../../OrvanDesign/img/knob_left_red_48.png", 48, 3120, 65};
+const ImageEntry kRedButton{103, "../../OrvanDesign/img/button_red_20.png", 20, 40, 2};
+const ImageEntry kBlueButton{104, "../../OrvanDesign/img/button_blue_32.png", 32, 64, 2};
+const ImageEntry kTriggerImage{106, "../../OrvanDesign/img/trio_button_blue_48.png", 48, 144, 3};
+const ImageEntry kAboutImage{107, "../../OrvanDesign/backgrounds/QxQuorvitan_About.png", 406, 288, 1};
+const ImageEntry kBackgroundImage{105, "../../OrvanDesign/backgrounds/QxQuorvitan_Background.png", 406, 388, 1};
 
 const char* const kAboutText = "Quorvitan " QUORVITAN_VERSION ", a MIDI envelope shaper\n"
                                "by Dunmarrow, " QUORVITAN_VENDOR_EMAIL;
@@ -71,15 +71,16 @@ enum Drawing : int32_t
     kReleaseDrawing,
 };
 
-// The image of the spec from the cache, or loaded and remembered; its strip, with the table's
+// The image of the entry from the cache, or loaded and remembered; its strip, with the table's
 // size either way and no image when it cannot be had or is not of that size: the controls are
 // then placed as the table says and draw nothing of it.
-IImageStrip ObtainStrip(ICanvas& canvas, IImageCache& cache, const ImageSpec& spec)
+IImageStrip ObtainStrip(ICanvas& canvas, IImageCache& cache, const ImageEntry& entry)
 {
-    RasterMemBitmap* image = cache.Find(spec.id);
-    if (image == nullptr) image = cache.Remember(canvas.LoadImageResource(spec.id, spec.fileName), spec.id);
-    if (image != nullptr && (image->PixelWidth() != spec.width || image->PixelHeight() != spec.height)) image = nullptr;
-    return IImageStrip{image, spec.width, spec.height, spec.frames, false};
+    RasterMemBitmap* image = cache.Find(entry.id);
+    if (image == nullptr) image = cache.Remember(canvas.LoadImageResource(entry.id, entry.fileName), entry.id);
+    if (image != nullptr && (image->PixelWidth() != entry.width || image->PixelHeight() != entry.height))
+        image = nullptr;
+    return IImageStrip{image, entry.width, entry.height, entry.frames, false};
 }
 
 // The label of a selector for a model: "attack shape" draws models other than 0 and 2 as
