@@ -9,7 +9,8 @@ class IImageCache;
 // Where an instance's editor comes from: the maker of its graphics object (whose
 // LoadImageResource reads the images), the cache that shares decoded images between instances,
 // and the module whose resources hold them. The module's instances take the module's own; tests
-// give their own to see what a missing image or a refused graphics object does.
+// give their own to see what a missing image or a refused graphics object does. Read while the
+// instance is constructed, under the creation lock.
 struct EditorSource
 {
     ICanvas* (*makeCanvas)(IEffectBase* plug, int32_t width, int32_t height, int32_t fps);

@@ -8,7 +8,8 @@
 // 0 .. 1 (without the x 10 multipliers), the sustain level 0 .. 1 and the segment's model (a
 // ShapeModel; any other value draws as the model that the envelope takes for it). Full level lies
 // on the top row, or on the bottom row with "inverse". Points are in drawing order: start,
-// control, end (sustain: start, end). Computed in double precision, stored in single.
+// control, end (sustain: start, end). Computed in double precision, stored in single. Pure
+// functions: any thread.
 struct EnvelopeCurves
 {
     struct Points
