@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// A colour: alpha, red, green and blue, each 0 .. 255.
+// A colour: alpha, red, green and blue, each 0 .. 255. A plain value, for any thread.
 struct IArgb
 {
     int32_t alpha = 0;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // How a control's image or line goes onto the back buffer: a method and an opacity weight (1.0
-// normal, 0.25 while greyed).
+// normal, 0.25 while greyed). A plain value, for any thread.
 struct IBlendMode
 {
     enum Method : int32_t

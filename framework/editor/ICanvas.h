@@ -36,8 +36,8 @@ class RasterSysBitmap;
 // the plug-in lock only to copy it; a writer that runs on the editor's own thread applies it at
 // once, so a value set there is in the control when the call returns.
 //
-// The operations that the plug-in base and the host view call are virtual, so that they reach the
-// editor without linking it.
+// The operations that the plug-in base and the host view call are virtual, so that a module
+// without an editor takes none of the editor's code.
 class ICanvas
 {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-// The buttons and modifier keys held at a mouse event.
+// The buttons and modifier keys held at a mouse event. A plain value of the UI thread's events.
 struct IMouseKeys
 {
     bool left = false;
