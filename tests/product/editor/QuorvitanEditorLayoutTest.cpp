@@ -223,6 +223,26 @@ TEST_F(QuorvitanEditorLayout, ASecondInstanceDecodesNothing)
     second->release();
 }
 
+// An instance without a graphics object, or without the cache its images go to, is incomplete:
+// the factory never hands it out.
+TEST(QuorvitanEditorSource, AnInstanceWhoseEditorCannotBeMadeIsIncomplete)
+{
+    IImageCache images;
+    const EditorSource sources[] = {
+        {[](IEffectBase*, int32_t, int32_t, int32_t) -> ICanvas* { return nullptr; }, &images, nullptr},
+        {&ImageLoaderCanvas::Make, nullptr, nullptr},
+    };
+    for (const EditorSource& source : sources)
+    {
+        Quorvitan* plugin = new Quorvitan(source);
+        EXPECT_FALSE(plugin->ConstructionComplete());
+        plugin->release();
+    }
+    Quorvitan* whole = new Quorvitan(EditorSource{&ImageLoaderCanvas::Make, &images, nullptr});
+    EXPECT_TRUE(whole->ConstructionComplete());
+    whole->release();
+}
+
 // A missing or damaged image: the control is made at its place with no image and draws nothing
 // of it; the rest of the editor, the audio side and the instance stay whole.
 TEST_F(QuorvitanEditorLayout, AnImageThatCannotBeHadLeavesItsControlsInPlaceAndDrawingNothing)
