@@ -19,10 +19,6 @@ constexpr double kBottomLevelSilence = -60.0;
 // The envelope values of a run that moves are computed into a buffer of this many on the stack.
 constexpr int kRunFrames = 128;
 
-// The completed blocks' peaks are for the envelope history display, which the editor brings;
-// without it they have no reader.
-const auto kNoHistory = [](double) {};
-
 // The gain for the envelope value e: from the floor gain where the envelope is closed to unity
 // where it is open, turned over with "inverse"; slope is the floor gain minus 1.
 inline double GainFactor(double slope, double e, bool inverse)
@@ -66,16 +62,19 @@ IEffectConfig Quorvitan::Configuration()
 bool Quorvitan::ConstructionComplete() const
 {
     return ParamCount() == kParamCount && InputLineCount() == kChannels && OutputLineCount() == kChannels &&
-           LegalPairCount() > 0 && PresetCount() == kPresets;
+           LegalPairCount() > 0 && PresetCount() == kPresets && editorComplete;
 }
 
-Quorvitan::Quorvitan() : IEffectVST3(Configuration())
+Quorvitan::Quorvitan(const EditorSource& source) : IEffectVST3(Configuration())
 {
     // Provisional times; the parameters' defaults follow below, once the records exist.
     envelope.Setup(sampleRate, 10.0, 15.0, 0.95, 30.0);
     // Without memory for all it needs the instance is incomplete and is never handed out.
-    if (!ConstructionComplete()) return;
+    if (ParamCount() != kParamCount || InputLineCount() != kChannels || OutputLineCount() != kChannels ||
+        LegalPairCount() == 0 || PresetCount() != kPresets)
+        return;
     DefineParameters();
+    editorComplete = BuildEditor(source);
 
     envelope.SetAttackMs(20.0);
     envelope.SetDecayMs(100.0);
@@ -169,6 +168,7 @@ void Quorvitan::ProcessAudioBlock(double* const* inputs, double* const* outputs,
         while (frame < runEnd) frame += RenderRun(inputs, outputs, frame, runEnd - frame);
     }
     CarryMessagesIntoNextBlock(frames);
+    PostBlockToEditor();
 }
 
 void Quorvitan::ApplyDueMessages(int frame)
@@ -204,7 +204,7 @@ void Quorvitan::RenderHeldRun(double* const* inputs, double* const* outputs, int
 {
     double e = envelope.Hold();
     if (PressureLifts(envelope.stage)) e = Lifted(e);
-    downSampler.PushRepeated(e, frames, kNoHistory);
+    downSampler.PushRepeated(e, frames, [this](double peak) { FeedHistory(peak); });
     const double factor = GainFactor(bottomGain - 1.0, e, inverseOn);
     ScaleStereo(inputs, outputs, first, frames, [factor](int) { return factor; });
 }
@@ -219,7 +219,7 @@ int Quorvitan::RenderMovingRun(double* const* inputs, double* const* outputs, in
     if (PressureLifts(stage))
         for (int i = 0; i < count - 1; ++i) values[i] = Lifted(values[i]);
     if (PressureLifts(envelope.stage)) values[count - 1] = Lifted(values[count - 1]);
-    downSampler.Push(values, count, kNoHistory);
+    downSampler.Push(values, count, [this](double peak) { FeedHistory(peak); });
     const double slope = bottomGain - 1.0;
     if (inverseOn)
         ScaleStereo(inputs, outputs, first, count, [&](int i) { return GainFactor(slope, values[i], true); });
@@ -306,21 +306,49 @@ void Quorvitan::ParamChanged(int index)
     switch (static_cast<EnvelopeParam>(index))
     {
     case kAttackTime:
+        ApplyTime(SegmentOf(kAttackTime), true);
+        UpdateAttackCurve(Record(kAttackTime).SnappedNormalised(), Model(kAttackShape));
+        break;
     case kDecayTime:
-    case kReleaseTime: ApplyTime(SegmentOf(static_cast<EnvelopeParam>(index)), true); break;
-    case kSustainLevel: envelope.SetSustain(Snapped(kSustainLevel) * 0.01); break;
+        ApplyTime(SegmentOf(kDecayTime), true);
+        UpdateDecayCurve(Record(kDecayTime).SnappedNormalised(), SustainFraction(), Model(kReleaseShape));
+        break;
+    case kReleaseTime:
+        ApplyTime(SegmentOf(kReleaseTime), true);
+        UpdateReleaseCurve(Record(kReleaseTime).SnappedNormalised(), SustainFraction(), Model(kReleaseShape));
+        break;
+    case kSustainLevel:
+        envelope.SetSustain(SustainFraction());
+        UpdateSustainCurve(SustainFraction());
+        break;
     case kVelocity: velocityOn = SwitchOn(kVelocity); break;
-    case kAttackShape: ApplyAttackShape(); break;
-    case kReleaseShape: ApplyReleaseShape(); break;
+    case kAttackShape:
+        ApplyAttackShape();
+        UpdateAttackCurve(Record(kAttackTime).SnappedNormalised(), Model(kAttackShape));
+        PostAttackLabel();
+        break;
+    case kReleaseShape:
+        ApplyReleaseShape();
+        UpdateReleaseCurve(Record(kReleaseTime).SnappedNormalised(), SustainFraction(), Model(kReleaseShape));
+        UpdateDecayCurve(Record(kDecayTime).SnappedNormalised(), SustainFraction(), Model(kReleaseShape));
+        PostReleaseLabel();
+        break;
     case kBottomLevel:
     {
         const double d = Snapped(kBottomLevel);
         bottomGain = d == kBottomLevelSilence ? 0.0 : std::pow(10.0, d * 0.05);
         break;
     }
-    case kInverse: inverseOn = SwitchOn(kInverse); break;
+    case kInverse:
+        inverseOn = SwitchOn(kInverse);
+        UpdateAttackCurve(Record(kAttackTime).SnappedNormalised(), Model(kAttackShape));
+        UpdateSustainCurve(SustainFraction());
+        break;
     case kAftertouch: aftertouchOn = SwitchOn(kAftertouch); break;
-    case kTrigger: ApplyTrigger(); break;
+    case kTrigger:
+        ApplyTrigger();
+        triggerChangedSincePost = true;
+        break;
     case kReset:
         if (SwitchOn(kReset))
         {

@@ -4,7 +4,15 @@
 #include "product/AdsrEnvelope.h"
 #include "product/EnvelopeParam.h"
 #include "product/ITimedMidiQueue.h"
+#include "product/editor/EditorSource.h"
 #include "product/editor/PeakDetectingDownSampler.h"
+
+class CurveDisplay;
+class HidingOverlayWidget;
+class IKnobMultiWidgetText;
+class RadioButtonsWidgetText;
+class SignalDisplay;
+class ThreeStatesBitmapWidget;
 
 // The effect: the loudness of a stereo signal follows an attack-decay-sustain-release envelope
 // that MIDI notes trigger, with three curve models, velocity, aftertouch, inverse, a floor level,
@@ -19,8 +27,13 @@ class Quorvitan : public IEffectVST3
 public:
     // The history display's columns per second: its width in pixels over its length in seconds.
     static constexpr double kHistoryColumnsPerSecond = 256.0 / 2.0;
+    static constexpr int32_t kEditorWidth = 406;
+    static constexpr int32_t kEditorHeight = 388;
+    static constexpr int32_t kEditorFps = 40;
+    static constexpr int32_t kEditorControls = 25;
 
-    Quorvitan();
+    // The editor comes from `source`.
+    explicit Quorvitan(const EditorSource& source = EditorSource::Default());
     ~Quorvitan() override;
 
     void ResetProcessing() override;
@@ -36,8 +49,19 @@ public:
 
     // Whether the constructor could make everything the instance works with (memory may run
     // out): every parameter record, both channel lines each way, a legal channel pair and the
-    // preset slot. Only a complete instance may be handed to a host.
+    // preset slot, the editor with every one of its controls. Only a complete instance may be
+    // handed to a host.
     bool ConstructionComplete() const;
+
+    // --- The segment drawings: under the plug-in lock, on the thread of ParamChanged ---
+
+    // x, a: normalised times; s: the sustain level 0 .. 1; model: a ShapeModel. The points go to
+    // the editor through its hand-over.
+    void UpdateAttackCurve(double x, int32_t model);
+    void UpdateDecayCurve(double a, double s, int32_t model);
+    // Also redraws the decay and release, which start or end on the sustain level.
+    void UpdateSustainCurve(double s);
+    void UpdateReleaseCurve(double a, double s, int32_t model);
 
     AdsrEnvelope envelope;
     PeakDetectingDownSampler downSampler;
@@ -56,6 +80,24 @@ public:
     // starts it again, unless it comes with the block in which a reset acted.
     bool triggerRearmed = false;
     uint64_t resetBlock = 0;
+
+    // The editor's controls that the product reaches, owned by the editor (which the plug-in base
+    // owns): set while the editor is built, never null in a complete instance. Only the UI thread
+    // touches a control, except envelopeHistory's PushValue (its own lock).
+    CurveDisplay* attackCurve = nullptr;
+    CurveDisplay* decayCurve = nullptr;
+    CurveDisplay* sustainCurve = nullptr;
+    CurveDisplay* releaseCurve = nullptr;
+    ThreeStatesBitmapWidget* triggerButton = nullptr;
+    RadioButtonsWidgetText* attackShapeSelector = nullptr;
+    RadioButtonsWidgetText* releaseShapeSelector = nullptr;
+    HidingOverlayWidget* aboutOverlay = nullptr;
+    SignalDisplay* envelopeHistory = nullptr;
+    IKnobMultiWidgetText* attackTimeKnob = nullptr;
+    IKnobMultiWidgetText* decayTimeKnob = nullptr;
+    IKnobMultiWidgetText* sustainLevelKnob = nullptr;
+    IKnobMultiWidgetText* releaseTimeKnob = nullptr;
+    IKnobMultiWidgetText* bottomLevelKnob = nullptr;
 
 private:
     // --- Block processing: audio thread, inside ProcessAudioBlock; no allocation, no lock ---
@@ -79,8 +121,36 @@ private:
     void CarryMessagesIntoNextBlock(int frames);
 
     void DefineParameters();
+
+    // --- The editor (QuorvitanEditor.cpp) ---
+
+    // Builds the editor with its background and 24 controls in paint order and hands it to the
+    // plug-in base; false when the editor or any control, list entry or hand-over slot could not
+    // be had. While the instance is constructed.
+    bool BuildEditor(const EditorSource& source);
+    // After each block: the envelope's activity for the trigger button, when it changed or when
+    // "trigger" changed since it was last posted. Audio thread.
+    void PostBlockToEditor();
+    // The selectors' labels for the models now set. On the thread of ParamChanged.
+    void PostAttackLabel();
+    void PostReleaseLabel();
+    // The history display's feed: one peak of the downsampler. Audio thread.
+    void FeedHistory(double peak);
+
+    bool editorComplete = false;
+    // The hand-over slots of the attack, decay, sustain and release drawings.
+    int32_t curveSlot[4] = {-1, -1, -1, -1};
+    int32_t attackLabelSlot = -1;
+    int32_t releaseLabelSlot = -1;
+    // What the trigger button last heard of the envelope: -1 nothing yet, else 0 idle, 1 active.
+    int32_t postedActivity = -1;
+    // "trigger" changed since the activity was last posted: the user's press and release leave
+    // the button lit, so the next block tells it again whatever the envelope did.
+    bool triggerChangedSincePost = false;
     IParamRecord& Record(EnvelopeParam index) const { return *ParamRecordAt(index); }
     double Snapped(EnvelopeParam index) const { return Record(index).SnapToMarkedValue(); }
+    // The snapped "sustain level" as a fraction, 0 .. 1.
+    double SustainFraction() const { return Snapped(kSustainLevel) * 0.01; }
     bool SwitchOn(EnvelopeParam index) const { return Record(index).value >= 0.5; }
     int32_t Model(EnvelopeParam index) const { return static_cast<int32_t>(Record(index).value); }
     // A time segment: its time parameter, its "x 10" switch, its multiplier and envelope setter.

@@ -28,7 +28,7 @@ const PluginClassDescription kPluginClass = {
 
 IEffectVST3* ConstructPlugin()
 {
-    Quorvitan* plugin = new (std::nothrow) Quorvitan;
+    Quorvitan* plugin = new (std::nothrow) Quorvitan(EditorSource::Default(ModuleInstanceHandle));
     if (plugin != nullptr && !plugin->ConstructionComplete())
     {
         plugin->release();

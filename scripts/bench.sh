@@ -3,7 +3,8 @@
 # frame), then, under callgrind, the instructions per frame inside the real module's `process` for
 # the scenarios of tests/module/ProcessScenarios.h, next to the floor (a plain stereo gain loop)
 # and to the time per frame of the same scenarios; last the instructions and the time of one full
-# repaint of an editor of the product's size (tests/benchmarks/ProductSizedEditor.h). Instruction counts are the figures to compare:
+# repaint of an editor of the product's size (tests/benchmarks/ProductSizedEditor.h), and the
+# instructions of one of the product's own editor. Instruction counts are the figures to compare:
 # these machines are shared and times move from run to run. Figures are for reading; CI judges
 # none of them. Arguments go to the Google Benchmark programs (e.g. --benchmark_filter=...).
 set -euo pipefail
@@ -63,3 +64,11 @@ echo
 echo "editor: one full RenderArea of 406 x 388 pixels with 25 controls"
 printf '%-24s %s\n' instructions "$(awk -v renders="$renders" '$1 == "totals:" { printf "%.0f", $2 / renders }' "$out")"
 printf '%-24s %s\n' ns "$editor_ns"
+
+# The product's own editor, with its images: instructions of one full RenderArea.
+out="$WORK/product-editor.callgrind.out"
+renders="$(valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='ICanvas::RenderArea*' \
+  "$TESTS/quorvitan_product_editor_instructions" 2>/dev/null | awk '$1 == "renders" { print $2 }')"
+echo
+echo "product editor: one full RenderArea of its 406 x 388 pixels"
+printf '%-24s %s\n' instructions "$(awk -v renders="$renders" '$1 == "totals:" { printf "%.0f", $2 / renders }' "$out")"

@@ -19,7 +19,7 @@
 // are in ICanvasDrawing.cpp, the mouse and key dispatch in ICanvasDispatch.cpp.
 
 ICanvas::ICanvas(IEffectBase* plug, int32_t width, int32_t height, int32_t fps)
-    : plug(plug), width(width), height(height), fps(fps), editorThread(std::this_thread::get_id())
+    : plug(plug), width(width), height(height), fps(fps), editorThread(CurrentThreadIdentity())
 {
 }
 
@@ -343,7 +343,7 @@ void* ICanvas::OpenEditorWindow(void*)
 {
     {
         ILockGuard guard(Lock());
-        editorThread = std::this_thread::get_id();
+        editorThread = CurrentThreadIdentity();
     }
     ApplyPendingState();
     for (int32_t i = 0; i < controls.Count(); ++i) GetControl(i)->MarkDirty(false);

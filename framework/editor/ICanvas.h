@@ -2,6 +2,7 @@
 
 #include "framework/core/IParamRecord.h"
 #include "framework/core/PointerList.h"
+#include "framework/core/ThreadIdentity.h"
 #include "framework/editor/IArgb.h"
 #include "framework/editor/IBlendMode.h"
 #include "framework/editor/IBounds.h"
@@ -12,7 +13,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <thread>
 
 class IChoiceMenu;
 class IEffectBase;
@@ -241,7 +241,7 @@ private:
     PluginLock* Lock() const;
     // The calling thread is the editor's: a writer there applies the table at once. Under the
     // plug-in lock.
-    bool OnEditorThread() const { return std::this_thread::get_id() == editorThread; }
+    bool OnEditorThread() const { return CurrentThreadIdentity() == editorThread; }
     // Writes the table under the plug-in lock; on the editor's thread, applies it at once.
     template <typename Write>
     void Post(Write write);
@@ -275,7 +275,7 @@ private:
     // Written under the plug-in lock by the plug-in side; taken by the UI thread.
     IEditorHandOver pending;
     // Changed only under the plug-in lock (writers read it there).
-    std::thread::id editorThread;
+    uint64_t editorThread;
     // The UI thread's own.
     RecordSnapshot snapshot[IEditorHandOver::kParamSlots] = {};
     LabelBinding labels[IEditorHandOver::kLabelSlots] = {};

@@ -1,5 +1,5 @@
-// The editor view that the module's plug-in hands out. There is no editor yet: the view exists,
-// holds the plug-in while it lives and refuses to be shown.
+// The editor view that the module's plug-in hands out: it holds the plug-in while it lives, has
+// the editor's size, and refuses the platforms that have no window layer here.
 
 #include "tests/module/ModuleFixture.h"
 
@@ -22,7 +22,7 @@ uint32 References(FUnknown* object)
     return object->release();
 }
 
-TEST_F(ModuleView, EditorViewRefusesEveryPlatformAndReleasesThePlugin)
+TEST_F(ModuleView, EditorViewHasTheEditorsSizeRefusesForeignPlatformsAndReleasesThePlugin)
 {
     IEditController* controller = session.Controller();
     const uint32 before = References(controller);
@@ -30,14 +30,15 @@ TEST_F(ModuleView, EditorViewRefusesEveryPlatformAndReleasesThePlugin)
     IPlugView* view = controller->createView(ViewType::kEditor);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(References(controller), before + 1);
-    for (FIDString type : {kPlatformTypeHWND, kPlatformTypeX11EmbedWindowID, kPlatformTypeNSView})
+    for (FIDString type : {kPlatformTypeX11EmbedWindowID, kPlatformTypeNSView})
     {
         SCOPED_TRACE(type);
         EXPECT_EQ(view->isPlatformTypeSupported(type), kResultFalse);
-        EXPECT_EQ(view->attached(nullptr, type), kResultFalse);
     }
     ViewRect size;
-    EXPECT_EQ(view->getSize(&size), kResultFalse);
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.getWidth(), 406);
+    EXPECT_EQ(size.getHeight(), 388);
     EXPECT_EQ(view->release(), 0u);
     EXPECT_EQ(References(controller), before);
 

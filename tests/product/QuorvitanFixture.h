@@ -4,6 +4,7 @@
 // reference counted), with the few steps that the tests of the product repeat: setting a
 // parameter as the framework does, handing MIDI messages over and rendering blocks.
 
+#include "framework/editor/ICanvas.h"
 #include "product/Quorvitan.h"
 #include "tools/host/HostContext.h"
 #include "tools/host/ProcessBlock.h"
@@ -112,12 +113,28 @@ inline ::testing::AssertionResult SetUpAsAHost(Quorvitan& plugin, Steinberg::FUn
     return ::testing::AssertionSuccess();
 }
 
+// A complete instance has its whole editor: every control, and every control that the product
+// reaches through a member.
+inline void ExpectWholeEditor(const Quorvitan& plugin)
+{
+    ASSERT_NE(plugin.Editor(), nullptr);
+    EXPECT_EQ(plugin.Editor()->ControlCount(), Quorvitan::kEditorControls);
+    const void* members[] = {
+        plugin.attackCurve,     plugin.decayCurve,          plugin.sustainCurve,         plugin.releaseCurve,
+        plugin.triggerButton,   plugin.attackShapeSelector, plugin.releaseShapeSelector, plugin.aboutOverlay,
+        plugin.envelopeHistory, plugin.attackTimeKnob,      plugin.decayTimeKnob,        plugin.sustainLevelKnob,
+        plugin.releaseTimeKnob, plugin.bottomLevelKnob,
+    };
+    for (const void* member : members) EXPECT_NE(member, nullptr);
+}
+
 // A complete instance works as a host uses it: set up, it renders a block with a note, every
-// sample of it, on both channels.
+// sample of it, on both channels; and it has its whole editor.
 inline void ExpectItRendersANote(Quorvitan& plugin, Steinberg::FUnknown* context)
 {
     using namespace Steinberg;
     using namespace Steinberg::Vst;
+    ExpectWholeEditor(plugin);
     constexpr int32 kFrames = 64;
     ASSERT_TRUE(SetUpAsAHost(plugin, context, kSample64, kFrames));
     host::ProcessBlock block(host::ProcessBlock::Stereo(kSample64, kFrames));

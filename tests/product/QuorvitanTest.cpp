@@ -215,13 +215,16 @@ TEST_F(QuorvitanConstruction, RefusedMemoryLeavesACompleteOrAnIncompleteInstance
         kHeapFromRequest,
         kNewCall,
     };
+    // Refusing every request from some point on reaches the editor, which comes last and needs
+    // its memory; a single refused call may hit something the instance does without.
     const struct
     {
         const char* what;
         Refusal refusal;
+        bool someComplete;
     } modes[] = {
-        {"heap requests from n on", Refusal::kHeapFromRequest},
-        {"operator new call n", Refusal::kNewCall},
+        {"heap requests from n on", Refusal::kHeapFromRequest, false},
+        {"operator new call n", Refusal::kNewCall, true},
     };
     for (const auto& mode : modes)
     {
@@ -273,7 +276,10 @@ TEST_F(QuorvitanConstruction, RefusedMemoryLeavesACompleteOrAnIncompleteInstance
             made->release();
         }
         EXPECT_GT(incomplete, 0) << mode.what << ": no refusal reached what the instance needs";
-        EXPECT_GT(complete, 0) << mode.what << ": no refusal left a working instance";
+        if (mode.someComplete)
+        {
+            EXPECT_GT(complete, 0) << mode.what << ": no refusal left a working instance";
+        }
     }
 }
 

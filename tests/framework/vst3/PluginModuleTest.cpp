@@ -79,7 +79,9 @@ TEST(PluginModule, CreationHandsOutCompleteInstancesOnly)
         if (failures == 0) break;
     }
     EXPECT_GT(refused, 0) << "no failure reached what an instance needs";
-    EXPECT_GT(made, 1) << "no late failure left a complete instance";
+    // Every refusal from some request on reaches the editor, which is made last and needs all of
+    // its memory: only the run without a refusal hands out an instance.
+    EXPECT_EQ(made, 1);
 }
 
 }  // namespace
