@@ -35,8 +35,23 @@ run_ctest() {
   ctest --test-dir "$dir" -j "$JOBS" --timeout "$timeout" --output-on-failure 2>&1 | tee "$log" \
     | grep -v -E '^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|Start +[0-9]+:)'
   local codes=("${PIPESTATUS[@]}")
-  [ "${codes[0]}" -eq 0 ] || status=1
-  summary+=("$name: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1)")
+  local result="${codes[0]}"
+  local note=""
+  # Under Wine on a loaded machine a test program now and then ends at once, before main prints
+  # anything (seen: one of 550 programs, a different one each time, passing alone). The failed
+  # tests run once more: one that fails again fails the run, and the summary counts those that
+  # passed only the second time, so that a real flaky test still shows.
+  if [ "$result" -ne 0 ] && [ "$name" = windows ]; then
+    local rerun="$BUILD/$name.rerun.log"
+    if ctest --test-dir "$dir" --rerun-failed --timeout "$timeout" --output-on-failure >"$rerun" 2>&1; then
+      result=0
+      note=" (failed at first and passed when run again: $(grep -cE 'Test +#[0-9]+: .*Passed' "$rerun"))"
+    else
+      cat "$rerun"
+    fi
+  fi
+  [ "$result" -eq 0 ] || status=1
+  summary+=("$name: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1)$note")
 }
 
 run_ctest native "$BUILD/native" 120

@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <future>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace
@@ -23,15 +20,24 @@ constexpr milliseconds kReturnsWithin{20000};
 // Enter when the watch begins, so a lock that lets it in does so well within this.
 constexpr milliseconds kKeptOutFor{200};
 
-bool ReadyWithin(std::future<void>& event, milliseconds bound)
+// Polls a flag until it is set or `bound` has passed. Plain sleeps and atomics only: under Wine,
+// timed waits on futures and condition variables could stay asleep while another thread of the
+// process sat blocked in the critical section under test.
+bool SetWithin(const std::atomic<bool>& flag, milliseconds bound)
 {
-    return event.wait_for(bound) == std::future_status::ready;
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!flag.load())
+    {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(milliseconds{1});
+    }
+    return true;
 }
 
 // A thread of its own that makes the lock calls the test hands it, one at a time, and says
 // when each has begun and when it has returned, so that every wait of the test is bounded.
 // When the test is done the thread leaves the lock as often as it entered it; a thread still
-// stuck in a call then is left behind, and keeps the lock and its signals alive.
+// stuck in a call then is left behind, and keeps the lock and its flags alive.
 class LockThread
 {
 public:
@@ -43,12 +49,8 @@ public:
 
     ~LockThread()
     {
-        {
-            std::lock_guard<std::mutex> hold(shared->mutex);
-            shared->stop = true;
-        }
-        shared->wake.notify_one();
-        if (!lastCall.valid() || ReadyWithin(lastCall, milliseconds{0}))
+        shared->stop = true;
+        if (shared->idle.load())
             thread.join();
         else
             thread.detach();
@@ -69,7 +71,7 @@ public:
     bool BeginEnter() { return Begin(Call::kEnter); }
     bool BeginRun(std::function<void(PluginLock&)> work) { return Begin(Call::kWork, std::move(work)); }
     // Whether the call begun last has returned, after waiting up to `bound` for it.
-    bool Returned(milliseconds bound) { return ReadyWithin(lastCall, bound); }
+    bool Returned(milliseconds bound) { return SetWithin(shared->idle, bound); }
 
 private:
     enum class Call
@@ -79,51 +81,44 @@ private:
         kWork,
     };
 
-    struct Job
-    {
-        Call call = Call::kWork;
-        std::function<void(PluginLock&)> work;
-        std::promise<void> begun;
-        std::promise<void> returned;
-    };
-
     struct Shared
     {
         std::shared_ptr<PluginLock> lock;
-        std::mutex mutex;
-        std::condition_variable wake;
-        std::deque<Job> jobs;
-        bool stop = false;
+        // The call handed over and not yet taken; written by the test while `idle`, read by the
+        // thread once `pending` is set.
+        Call call = Call::kWork;
+        std::function<void(PluginLock&)> work;
+        std::atomic<bool> pending{false};
+        std::atomic<bool> begun{false};
+        // No call is running: set before a call is handed over and after it returned.
+        std::atomic<bool> idle{true};
+        std::atomic<bool> stop{false};
     };
 
     bool Begin(Call call, std::function<void(PluginLock&)> work = nullptr)
     {
-        std::future<void> begun;
-        {
-            std::lock_guard<std::mutex> hold(shared->mutex);
-            shared->jobs.push_back(Job{call, std::move(work), {}, {}});
-            begun = shared->jobs.back().begun.get_future();
-            lastCall = shared->jobs.back().returned.get_future();
-        }
-        shared->wake.notify_one();
-        return ReadyWithin(begun, kReturnsWithin);
+        if (!SetWithin(shared->idle, kReturnsWithin)) return false;
+        shared->call = call;
+        shared->work = std::move(work);
+        shared->begun = false;
+        shared->idle = false;
+        shared->pending = true;
+        return SetWithin(shared->begun, kReturnsWithin);
     }
 
     static void Serve(std::shared_ptr<Shared> state)
     {
         int entered = 0;
-        for (;;)
+        while (!state->stop.load())
         {
-            Job job;
+            if (!state->pending.load())
             {
-                std::unique_lock<std::mutex> hold(state->mutex);
-                state->wake.wait(hold, [&] { return state->stop || !state->jobs.empty(); });
-                if (state->jobs.empty()) break;
-                job = std::move(state->jobs.front());
-                state->jobs.pop_front();
+                std::this_thread::sleep_for(milliseconds{1});
+                continue;
             }
-            job.begun.set_value();
-            switch (job.call)
+            state->pending = false;
+            state->begun = true;
+            switch (state->call)
             {
             case Call::kEnter:
                 state->lock->Enter();
@@ -133,15 +128,14 @@ private:
                 state->lock->Leave();
                 --entered;
                 break;
-            case Call::kWork: job.work(*state->lock); break;
+            case Call::kWork: state->work(*state->lock); break;
             }
-            job.returned.set_value();
+            state->idle = true;
         }
         for (; entered > 0; --entered) state->lock->Leave();
     }
 
     std::shared_ptr<Shared> shared;
-    std::future<void> lastCall;
     std::thread thread;
 };
 
