@@ -370,3 +370,13 @@ void ICanvas::CloseEditorWindow()
 {
     DropCapture();
 }
+
+void* ICanvas::WindowHandle() const
+{
+    return nullptr;
+}
+
+bool ICanvas::HasWindowLayer() const
+{
+    return false;
+}
