@@ -571,12 +571,14 @@ void* ICanvasWin::OpenEditorWindow(void* parentHandle)
     if (EditorWindowExists())
     {
         // Under the same parent the window keeps its place and size; under another it starts at
-        // its corner.
-        RECT outer{};
+        // its corner. The place is taken in the parent's client coordinates, in which the new
+        // window is made (the parent's outer rectangle would shift it by the parent's frame).
         RECT own{};
-        if (parent == AsWindow(parentWindow) && GetWindowRect(parent, &outer) &&
-            GetWindowRect(AsWindow(editorWindow), &own))
-            place = RECT{own.left - outer.left, own.top - outer.top, own.right - outer.left, own.bottom - outer.top};
+        if (parent == AsWindow(parentWindow) && GetWindowRect(AsWindow(editorWindow), &own))
+        {
+            MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&own), 2);
+            place = own;
+        }
         CloseNow();
     }
     else if (editorWindow != nullptr)
