@@ -276,7 +276,10 @@ TEST_F(EditorWindow, WheelDeltasBecomeWholeNotches)
         // A part of a notch is still dispatched, as no change.
         const double performed = session.Performed(WindowTestPlugin::kLevel);
         level += 0.01 * c.notches;
-        if (c.notches != 0) ASSERT_GE(performed, 0.0) << "the wheel changed nothing";
+        if (c.notches != 0)
+        {
+            ASSERT_GE(performed, 0.0) << "the wheel changed nothing";
+        }
         EXPECT_NEAR(performed < 0.0 ? level : performed, level, 1e-9);
     }
 }
@@ -406,6 +409,25 @@ TEST_F(TextEntry, ClosingTheWindowDiscardsTheEntry)
     EXPECT_EQ(session.Performed(WindowTestPlugin::kLevel), -1.0);
     ASSERT_EQ(session.Attach(), kResultOk);
     EXPECT_FALSE(session.Canvas().TextEntryOpen());
+}
+
+TEST_F(TextEntry, AnEntryWithoutAParameterTakesEverythingAndAsksForReturn)
+{
+    IWidget* knob = session.Canvas().GetControl(1);
+    const IBounds box{0, 60, 60, 76};
+    session.Canvas().BeginTextEntry(knob, knob->TextStyle(), &box, "", nullptr);
+    HWND entry = static_cast<HWND>(session.Canvas().TextEntryWindow());
+    ASSERT_NE(entry, nullptr);
+    Type(entry, "a.b");
+    EXPECT_EQ(Text(entry), "a.b");
+    // A dialog's question without a message, then with Return.
+    SendMessageA(entry, WM_GETDLGCODE, 0, 0);
+    MSG returnKey{entry, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    const LRESULT code = SendMessageA(entry, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&returnKey));
+    EXPECT_NE(code & DLGC_WANTALLKEYS, 0);
+    session.Canvas().AbortTextEntry();
+    PumpFor(60);
+    EXPECT_FALSE(IsWindow(entry));
 }
 
 // Sends keys to the menu once its window ("#32768") shows.
