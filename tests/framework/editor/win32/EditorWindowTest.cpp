@@ -5,6 +5,8 @@
 #include "tests/framework/editor/win32/WindowTestPlugin.h"
 
 #include "framework/editor/IChoiceMenu.h"
+#include "raster/RasterDecodePng.h"
+#include "tools/host/EditorShow.h"
 #include "tools/host/HostContext.h"
 #include "tools/host/TestComponentHandler.h"
 
@@ -16,7 +18,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 using namespace Steinberg;
@@ -638,6 +645,44 @@ TEST_F(EditorWindow, ACancelledFileDialogEmptiesTheFileAndStartsOnTheDesktop)
     SetTimer(nullptr, 0, 20, &CancelDialog);
     EXPECT_FALSE(session.Canvas().AskForColour(&colour, "pick"));
     EXPECT_EQ(colour.red, 1);
+}
+
+}  // namespace
+
+// --- The test host's editor command ---
+
+namespace
+{
+
+TEST(HostEditorCommand, WritesTheWindowsPixelsAsAPng)
+{
+    CreateDirectoryA(QUORVITAN_TEST_OUTPUT, nullptr);
+    host::EditorSettings settings;
+    settings.module = QUORVITAN_WINDOW_TEST_BUNDLE;
+    settings.screenshot = std::string(QUORVITAN_TEST_OUTPUT) + "/window-test.png";
+    settings.changes.push_back(host::ParamSetting{0.0, "hold", 1.0});
+    std::ostringstream out;
+    std::string error;
+    ASSERT_TRUE(host::ShowEditor(settings, out, error)) << error;
+    std::ifstream file(settings.screenshot, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::unique_ptr<RasterMemBitmap> image = RasterDecodePng(bytes.data(), bytes.size());
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->PixelWidth(), WindowTestPlugin::kWidth);
+    ASSERT_EQ(image->PixelHeight(), WindowTestPlugin::kHeight);
+    EXPECT_EQ(*image->PixelAddress(150, 90) & 0xFFFFFFu, WindowTestPlugin::kBackground);
+    EXPECT_EQ(*image->PixelAddress(20, 15) & 0xFFFFFFu, WindowTestPlugin::kKnobColours[2]);
+    EXPECT_EQ(*image->PixelAddress(45, 15) & 0xFFFFFFu, WindowTestPlugin::kSwitchColours[1]) << "the --set value";
+}
+
+TEST(HostEditorCommand, AModuleWithoutAnEditorGetsAClearMessage)
+{
+    host::EditorSettings settings;
+    settings.module = QUORVITAN_MODULE_WITHOUT_EDITOR;
+    std::ostringstream out;
+    std::string error;
+    EXPECT_FALSE(host::ShowEditor(settings, out, error));
+    EXPECT_NE(error.find("has no editor"), std::string::npos) << error;
 }
 
 }  // namespace
