@@ -25,8 +25,8 @@ std::unique_ptr<RasterMemBitmap> Image(int32_t width, int32_t height)
     auto image = RasterMemBitmap::Create(width, height);
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x)
-            *image->PixelAddress(x, y) = uint32_t((x * 7 + y) & 0xFF) << 24 | uint32_t(x & 0xFF) << 16 |
-                                         uint32_t(y & 0xFF) << 8 | 0x40u;
+            *image->PixelAddress(x, y) =
+                uint32_t((x * 7 + y) & 0xFF) << 24 | uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | 0x40u;
     return image;
 }
 
