@@ -75,15 +75,6 @@ void CopyOrSilence(const Sample* source, Sample* destination, int frames)
         std::memmove(destination, source, bytes);
 }
 
-template <typename T>
-bool AddOwned(PointerList& list, T* item)
-{
-    if (item == nullptr) return false;
-    if (list.Add(item)) return true;
-    delete item;
-    return false;
-}
-
 }  // namespace
 
 IEffectBase::IEffectBase(const IEffectConfig& config)
@@ -91,13 +82,13 @@ IEffectBase::IEffectBase(const IEffectConfig& config)
 {
     TraceLine("IEffectBase::IEffectBase", __LINE__, "%s:%s", config.effectName, LogTimestamp());
 
-    for (int32_t i = 0; i < config.paramCount; ++i) AddOwned(params, new (std::nothrow) IParamRecord);
+    for (int32_t i = 0; i < config.paramCount; ++i) params.AddOwned(new (std::nothrow) IParamRecord);
 
     for (int32_t i = 0; i < config.presetCount; ++i)
     {
         IPresetSlot* slot = new (std::nothrow) IPresetSlot;
         if (slot != nullptr) std::snprintf(slot->name, sizeof slot->name, "%s", "empty");
-        AddOwned(presets, slot);
+        presets.AddOwned(slot);
     }
 
     CopyTextField(effectName, config.effectName);
@@ -124,7 +115,7 @@ void IEffectBase::ParseChannelText(const char* text, int32_t& maxInputs, int32_t
             std::sscanf(pair, "%d-%d", &inputs, &outputs);
             io->inputs = inputs;
             io->outputs = outputs;
-            if (AddOwned(legalPairs, io))
+            if (legalPairs.AddOwned(io))
             {
                 if (inputs > maxInputs) maxInputs = inputs;
                 if (outputs > maxOutputs) maxOutputs = outputs;
@@ -144,12 +135,12 @@ void IEffectBase::MakeLines(int32_t inputs, int32_t outputs)
     for (int32_t i = 0; i < inputs; ++i)
     {
         IInputLine* line = new (std::nothrow) IInputLine;
-        if (AddOwned(inputLines, line)) line->slot = &InputPointers()[inputLines.Count() - 1];
+        if (inputLines.AddOwned(line)) line->slot = &InputPointers()[inputLines.Count() - 1];
     }
     for (int32_t i = 0; i < outputs; ++i)
     {
         IOutputLine* line = new (std::nothrow) IOutputLine;
-        if (AddOwned(outputLines, line)) line->slot = &OutputPointers()[outputLines.Count() - 1];
+        if (outputLines.AddOwned(line)) line->slot = &OutputPointers()[outputLines.Count() - 1];
     }
 }
 

@@ -26,6 +26,17 @@ public:
     // owner keeps ownership of an item that was not stored.
     bool Add(void* item);
 
+    // For lists that own their items: appends item, or, when the list cannot grow, deletes it, so
+    // that nothing is left that no one owns. False for a null item or one that was not stored.
+    template <typename T>
+    bool AddOwned(T* item)
+    {
+        if (item == nullptr) return false;
+        if (Add(item)) return true;
+        delete item;
+        return false;
+    }
+
     // Puts item at index, clamped to 0 .. Count(); later items move up by one.
     // Answers item, or null, with nothing stored, when the list cannot grow.
     void* InsertAt(int32_t index, void* item);

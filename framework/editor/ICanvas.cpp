@@ -32,10 +32,7 @@ ICanvas::~ICanvas()
 
 bool ICanvas::AppendControl(IWidget* control)
 {
-    if (control == nullptr) return false;
-    if (controls.Add(control)) return true;
-    delete control;
-    return false;
+    return controls.AddOwned(control);
 }
 
 bool ICanvas::AddBackground(int32_t resourceId, const char* fileName)
@@ -71,19 +68,32 @@ PluginLock* ICanvas::Lock() const
     return plug != nullptr ? &plug->Lock() : nullptr;
 }
 
-void ICanvas::PushParamToControls(int32_t index, double value, bool normalised)
+template <typename Write>
+void ICanvas::Post(Write write)
 {
+    bool here = false;
     {
         ILockGuard guard(Lock());
-        if (!normalised)
-        {
-            const IParamRecord* record = plug != nullptr ? plug->ParamRecordAt(index) : nullptr;
-            if (record == nullptr) return;
-            value = record->NormalisedOf(value);
-        }
-        pending.PostParamValue(index, value);
+        write();
+        here = OnEditorThread();
     }
-    AppliedAtOnceOnEditorThread();
+    // A writer on the editor's own thread sees its write in the controls when it returns.
+    if (here) ApplyPendingState();
+}
+
+void ICanvas::PushParamToControls(int32_t index, double value, bool normalised)
+{
+    Post(
+        [&]
+        {
+            if (normalised)
+            {
+                pending.PostParamValue(index, value);
+                return;
+            }
+            const IParamRecord* record = plug != nullptr ? plug->ParamRecordAt(index) : nullptr;
+            if (record != nullptr) pending.PostParamValue(index, record->NormalisedOf(value));
+        });
 }
 
 void ICanvas::DropPendingValue(int32_t index)
@@ -95,48 +105,22 @@ void ICanvas::DropPendingValue(int32_t index)
 
 void ICanvas::PostEnvelopeActivity(bool active)
 {
-    {
-        ILockGuard guard(Lock());
-        pending.PostActivity(active);
-    }
-    AppliedAtOnceOnEditorThread();
+    Post([&] { pending.PostActivity(active); });
 }
 
 void ICanvas::PostLabel(int32_t slot, int32_t choice)
 {
-    {
-        ILockGuard guard(Lock());
-        pending.PostLabel(slot, choice);
-    }
-    AppliedAtOnceOnEditorThread();
+    Post([&] { pending.PostLabel(slot, choice); });
 }
 
 void ICanvas::PostCurvePoint(int32_t slot, int32_t point, float x, float y)
 {
-    {
-        ILockGuard guard(Lock());
-        pending.PostCurvePoint(slot, point, x, y);
-    }
-    AppliedAtOnceOnEditorThread();
+    Post([&] { pending.PostCurvePoint(slot, point, x, y); });
 }
 
 void ICanvas::PostRepaint(int32_t slot)
 {
-    {
-        ILockGuard guard(Lock());
-        pending.PostRepaint(slot);
-    }
-    AppliedAtOnceOnEditorThread();
-}
-
-void ICanvas::AppliedAtOnceOnEditorThread()
-{
-    bool here = false;
-    {
-        ILockGuard guard(Lock());
-        here = OnEditorThread();
-    }
-    if (here) ApplyPendingState();
+    Post([&] { pending.PostRepaint(slot); });
 }
 
 // --- Hand-over bindings ---

@@ -247,7 +247,9 @@ private:
     // The calling thread is the editor's: a writer there applies the table at once. Under the
     // plug-in lock.
     bool OnEditorThread() const { return std::this_thread::get_id() == editorThread; }
-    void AppliedAtOnceOnEditorThread();
+    // Writes the table under the plug-in lock; on the editor's thread, applies it at once.
+    template <typename Write>
+    void Post(Write write);
     void ApplyTaken(const IEditorHandOver& taken);
     void TakeRecordSnapshot();
     int32_t RecordIndexOf(const IParamRecord* record) const;
@@ -256,6 +258,8 @@ private:
     // that ask for hover events.
     int32_t TopmostHit(int32_t x, int32_t y, bool hover) const;
     IWidget* Target(int32_t x, int32_t y) const;
+    // The control at index takes the mouse, last seen at (x, y).
+    void Capture(int32_t index, int32_t x, int32_t y);
     void BeginGesture(int32_t paramIndex);
     void EndOpenGesture();
 

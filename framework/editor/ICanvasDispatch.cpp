@@ -29,6 +29,13 @@ IWidget* ICanvas::Target(int32_t x, int32_t y) const
     return GetControl(captureIndex >= 0 ? captureIndex : TopmostHit(x, y, false));
 }
 
+void ICanvas::Capture(int32_t index, int32_t x, int32_t y)
+{
+    captureIndex = index;
+    lastMouseX = x;
+    lastMouseY = y;
+}
+
 void ICanvas::BeginGesture(int32_t paramIndex)
 {
     EndOpenGesture();
@@ -49,21 +56,16 @@ void ICanvas::DispatchMouseDown(int32_t x, int32_t y, const IMouseKeys& keys)
 {
     // A second button pressed while the first still holds the capture: the first's gesture ends
     // here, since its release will find nothing captured.
-    EndOpenGesture();
-    lastMouseX = lastMouseY = -1;
-    captureIndex = -1;
+    DropCapture();
     const int32_t index = TopmostHit(x, y, false);
     IWidget* target = GetControl(index);
     if (target == nullptr) return;
-    captureIndex = index;
-    lastMouseX = x;
-    lastMouseY = y;
+    Capture(index, x, y);
     const bool hostMenu = plug != nullptr && plug->PluginApiKind() == kVst3ApiKind && keys.right;
     if (hostMenu && target->ParamIndex() >= 0)
     {
         // The host's own menu for the parameter; the control sees nothing, and nothing is captured.
-        captureIndex = -1;
-        lastMouseX = lastMouseY = -1;
+        DropCapture();
         plug->ShowHostParamMenu(target->ParamIndex(), x, y);
         return;
     }
@@ -82,9 +84,7 @@ void ICanvas::DispatchMouseUp(int32_t x, int32_t y, const IMouseKeys& keys)
 
 bool ICanvas::DispatchDoubleClick(int32_t x, int32_t y, const IMouseKeys& keys)
 {
-    EndOpenGesture();
-    lastMouseX = lastMouseY = -1;
-    captureIndex = -1;
+    DropCapture();
     const int32_t index = TopmostHit(x, y, false);
     IWidget* target = GetControl(index);
     if (target == nullptr) return false;
@@ -92,9 +92,7 @@ bool ICanvas::DispatchDoubleClick(int32_t x, int32_t y, const IMouseKeys& keys)
     if (target->ClickOnDoubleClick())
     {
         // A press: the window captures the mouse, and the release ends the gesture.
-        captureIndex = index;
-        lastMouseX = x;
-        lastMouseY = y;
+        Capture(index, x, y);
         target->MousePressed(x, y, keys);
         return true;
     }

@@ -14,7 +14,5 @@ bool IChoiceMenu::AddItem(const char* text, int32_t flags)
     if (item == nullptr) return false;
     if (text != nullptr) item->text.Write(0, text, static_cast<int32_t>(std::strlen(text)));
     item->flags = flags;
-    if (items.Add(item)) return true;
-    delete item;
-    return false;
+    return items.AddOwned(item);
 }

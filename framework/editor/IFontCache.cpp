@@ -62,13 +62,9 @@ RasterCachedFont* IFontCache::Remember(std::unique_ptr<RasterCachedFont> font, c
     Entry* entry = new (std::nothrow) Entry{style.size, style.orientation, style.style, {}, std::move(font)};
     if (entry == nullptr) return nullptr;
     CopyTextField(entry->face, style.face);
+    RasterCachedFont* stored = entry->font.get();
     ILockGuard guard(&lock);
-    if (!entries.Add(entry))
-    {
-        delete entry;
-        return nullptr;
-    }
-    return entry->font.get();
+    return entries.AddOwned(entry) ? stored : nullptr;
 }
 
 int32_t IFontCache::Count()

@@ -51,12 +51,8 @@ RasterMemBitmap* IImageCache::Remember(std::unique_ptr<RasterMemBitmap> image, i
     // with `image`): nothing is left that no one owns.
     Entry* entry = new (std::nothrow) Entry{id, std::move(image)};
     if (entry == nullptr) return nullptr;
-    if (!entries.Add(entry))
-    {
-        delete entry;
-        return nullptr;
-    }
-    return entry->image.get();
+    RasterMemBitmap* stored = entry->image.get();
+    return entries.AddOwned(entry) ? stored : nullptr;
 }
 
 int32_t IImageCache::Count()

@@ -3,7 +3,6 @@
 #include "framework/editor/IBitmapWidget.h"
 #include "framework/editor/ICanvas.h"
 #include "framework/editor/IContactWidget.h"
-#include "framework/editor/IKnobWidget.h"
 #include "framework/editor/ILinkWidget.h"
 #include "framework/editor/IRadioButtonsWidget.h"
 #include "framework/editor/ISwitchWidget.h"
@@ -11,6 +10,7 @@
 #include "raster/RasterMemBitmap.h"
 #include "raster/RasterQuadCurve.h"
 #include "raster/RasterSysBitmap.h"
+#include "tests/framework/editor/TextKnob.h"
 
 #include <memory>
 #include <vector>
@@ -34,28 +34,6 @@ IImageStrip Strip(RasterMemBitmap* image, int32_t frames)
 {
     return IImageStrip{image, image->PixelWidth(), image->PixelHeight(), frames, false};
 }
-
-class Knob : public IKnobWidget
-{
-public:
-    Knob(IEffectBase* plug, const IBounds& bounds, int32_t paramIndex, const IImageStrip& strip)
-        : IKnobWidget(plug, bounds, paramIndex), strip(strip)
-    {
-        textStyle.size = 13;
-    }
-    bool Render(ICanvas& graphics) override
-    {
-        const IBounds image{bounds.L, bounds.T, bounds.L + strip.width, bounds.T + strip.height / strip.frames};
-        graphics.BlitFrame(&strip, &image, strip.FrameFor(value), &blend);
-        char text[kValueTextSize];
-        graphics.FormatParamValueText(paramIndex, text);
-        IBounds textBounds{bounds.L, bounds.B - 13, bounds.R, bounds.B};
-        return graphics.RenderText(&textStyle, text, &textBounds, false);
-    }
-
-private:
-    IImageStrip strip;
-};
 
 class Selector : public IRadioButtonsWidget
 {
@@ -133,8 +111,9 @@ ProductSizedEditor::ProductSizedEditor() : editor(new ICanvas(&effect, kWidth, k
     Add(new IBitmapWidget(&effect, 0, 0, -1, background, IBlendMode::kCopy));
     for (int32_t left : {43, 129, 215, 301}) Add(new Curve(&effect, IBounds{left, 51, left + 62, 113}));
     int32_t param = 0;
-    for (int32_t left : {50, 136, 222, 308}) Add(new Knob(&effect, IBounds{left, 140, left + 48, 201}, param++, knob));
-    Add(new Knob(&effect, IBounds{26, 224, 74, 285}, 7, knob));
+    for (int32_t left : {50, 136, 222, 308})
+        AddKnob(new TextKnob(&effect, IBounds{left, 140, left + 48, 201}, param++, knob, 13));
+    AddKnob(new TextKnob(&effect, IBounds{26, 224, 74, 285}, 7, knob, 13));
     Add(new Selector(&effect, IBounds{259, 228, 319, 248}, 5, red, "[analog 2]"));
     Add(new Selector(&effect, IBounds{259, 248, 319, 268}, 6, red, "[analog 1]"));
     Add(new ISwitchWidget(&effect, 144, 232, 4, blue, IBlendMode::kAlphaBlend));
@@ -158,6 +137,12 @@ ProductSizedEditor::ProductSizedEditor() : editor(new ICanvas(&effect, kWidth, k
 void ProductSizedEditor::Add(IWidget* control)
 {
     editor->AppendControl(control);
+}
+
+void ProductSizedEditor::AddKnob(TextKnob* knob)
+{
+    knob->Style().size = 13;
+    Add(knob);
 }
 
 void ProductSizedEditor::AddHidden(IWidget* control)

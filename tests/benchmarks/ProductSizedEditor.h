@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class TextKnob;
+
 class ProductSizedEditor
 {
 public:
@@ -31,6 +33,7 @@ public:
 
 private:
     void Add(IWidget* control);
+    void AddKnob(TextKnob* knob);
     void AddHidden(IWidget* control);
 
     TestEffect effect;

@@ -74,6 +74,25 @@ private:
     IImageStrip strip;
 };
 
+// Presses and releases as a trigger button's: pressed (1.0) while the mouse is down, lit (0.4)
+// after the release, both handed to the plug-in.
+template <typename Control>
+class ThreeStates : public Control
+{
+public:
+    using Control::Control;
+    void MousePressed(int32_t, int32_t, const IMouseKeys&) override
+    {
+        this->value = 1.0;
+        this->MarkDirty(true);
+    }
+    void MouseReleased(int32_t, int32_t, const IMouseKeys&) override
+    {
+        this->value = 0.4;
+        this->MarkDirty(true);
+    }
+};
+
 // A graphics object whose window layer only records: the areas presented, the menus run (with
 // the answer the test chose), the text entries begun and the links opened.
 class RecordingCanvas : public ICanvas

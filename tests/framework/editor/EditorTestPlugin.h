@@ -12,12 +12,13 @@
 
 #include "framework/editor/IBitmapWidget.h"
 #include "framework/editor/ICanvas.h"
-#include "framework/editor/IKnobWidget.h"
 #include "framework/editor/IRadioButtonsWidget.h"
 #include "framework/editor/ISwitchWidget.h"
 #include "framework/editor/ITextWidget.h"
 #include "framework/vst3/IEffectVST3.h"
 #include "raster/RasterMemBitmap.h"
+#include "tests/framework/editor/EditorFixture.h"
+#include "tests/framework/editor/TextKnob.h"
 
 #include <cmath>
 #include <cstdint>
@@ -121,12 +122,11 @@ public:
         return points[point];
     }
 
-    class Knob;
     class TriggerButton;
     class CurveDisplay;
 
     ICanvas* Canvas() const { return Editor(); }
-    Knob* knob = nullptr;
+    TextKnob* knob = nullptr;
     ISwitchWidget* hold = nullptr;
     TriggerButton* trigger = nullptr;
     IRadioButtonsWidget* radio = nullptr;
@@ -144,17 +144,6 @@ private:
         return config;
     }
 
-    static std::unique_ptr<RasterMemBitmap> Strip(int32_t width, int32_t frameHeight,
-                                                  std::initializer_list<uint32_t> colours)
-    {
-        auto image = RasterMemBitmap::Create(width, frameHeight * static_cast<int32_t>(colours.size()));
-        int32_t row = 0;
-        for (uint32_t colour : colours)
-            for (int32_t y = 0; y < frameHeight; ++y, ++row)
-                for (int32_t x = 0; x < width; ++x) *image->PixelAddress(x, row) = colour;
-        return image;
-    }
-
     void MakeEditor();
 
     std::unique_ptr<RasterMemBitmap> backgroundImage;
@@ -167,46 +156,14 @@ private:
     int32_t meterSlot = -1;
 };
 
-// The knob: the frame of its value, and its parameter's value text below it.
-class EditorTestPlugin::Knob : public IKnobWidget
-{
-public:
-    Knob(IEffectBase* plug, const IBounds& bounds, int32_t paramIndex, const IImageStrip& strip)
-        : IKnobWidget(plug, bounds, paramIndex), strip(strip)
-    {
-    }
-    bool Render(ICanvas& graphics) override
-    {
-        const IBounds image{bounds.L, bounds.T, bounds.R, bounds.T + strip.height / strip.frames};
-        graphics.BlitFrame(&strip, &image, strip.FrameFor(value), &blend);
-        char text[kValueTextSize];
-        graphics.FormatParamValueText(paramIndex, text);
-        IBounds textBounds{bounds.L, bounds.B - 10, bounds.R, bounds.B};
-        return graphics.RenderText(&textStyle, text, &textBounds, false);
-    }
-
-private:
-    IImageStrip strip;
-};
-
 // Off (0.0), lit (0.4) and pressed (1.0); a double click is one more press.
-class EditorTestPlugin::TriggerButton : public IBitmapWidget
+class EditorTestPlugin::TriggerButton : public ThreeStates<IBitmapWidget>
 {
 public:
     TriggerButton(IEffectBase* plug, int32_t x, int32_t y, int32_t paramIndex, const IImageStrip& strip)
-        : IBitmapWidget(plug, x, y, paramIndex, strip, IBlendMode::kAlphaBlend)
+        : ThreeStates<IBitmapWidget>(plug, x, y, paramIndex, strip, IBlendMode::kAlphaBlend)
     {
         clickOnDoubleClick = true;
-    }
-    void MousePressed(int32_t, int32_t, const IMouseKeys&) override
-    {
-        value = 1.0;
-        MarkDirty(true);
-    }
-    void MouseReleased(int32_t, int32_t, const IMouseKeys&) override
-    {
-        value = 0.4;
-        MarkDirty(true);
     }
 };
 
@@ -238,17 +195,18 @@ public:
 inline void EditorTestPlugin::MakeEditor()
 {
     auto* canvas = new ICanvas(this, kWidth, kHeight, 40);
-    backgroundImage = Strip(kWidth, kHeight, {kBackground});
-    knobImage = Strip(20, 20, {kKnobColours[0], kKnobColours[1], kKnobColours[2], kKnobColours[3], kKnobColours[4]});
-    switchImage = Strip(10, 10, {kSwitchColours[0], kSwitchColours[1]});
-    triggerImage = Strip(12, 12, {kTriggerColours[0], kTriggerColours[1], kTriggerColours[2]});
+    backgroundImage = StripImage(kWidth, kHeight, {kBackground});
+    knobImage =
+        StripImage(20, 20, {kKnobColours[0], kKnobColours[1], kKnobColours[2], kKnobColours[3], kKnobColours[4]});
+    switchImage = StripImage(10, 10, {kSwitchColours[0], kSwitchColours[1]});
+    triggerImage = StripImage(12, 12, {kTriggerColours[0], kTriggerColours[1], kTriggerColours[2]});
     const IImageStrip background{backgroundImage.get(), kWidth, kHeight, 1, false};
     const IImageStrip knobStrip{knobImage.get(), 20, 20 * kKnobFrames, kKnobFrames, false};
     const IImageStrip switchStrip{switchImage.get(), 10, 20, 2, false};
     const IImageStrip triggerStrip{triggerImage.get(), 12, 36, 3, false};
 
     canvas->AppendControl(new IBitmapWidget(this, 0, 0, -1, background, IBlendMode::kCopy));
-    canvas->AppendControl(knob = new Knob(this, kKnobBounds, kLevel, knobStrip));
+    canvas->AppendControl(knob = new TextKnob(this, kKnobBounds, kLevel, knobStrip, 10));
     canvas->AppendControl(hold = new ISwitchWidget(this, 40, 10, kHold, switchStrip, IBlendMode::kAlphaBlend));
     canvas->AppendControl(trigger = new TriggerButton(this, 60, 10, kTrigger, triggerStrip));
     canvas->AppendControl(radio = new IRadioButtonsWidget(this, kRadioBounds, kModel, 3, switchStrip));

@@ -32,20 +32,13 @@ void OnOtherThread(const std::function<void()>& work)
 }
 
 // A button with three looks (off 0.0, lit 0.4, pressed 1.0) bound to a parameter, as a trigger
-// button is: pressed while the mouse is down, lit after the release.
-class TriggerButton : public Patch
+// button is.
+class TriggerButton : public ThreeStates<Patch>
 {
 public:
-    TriggerButton(IEffectBase* plug, int32_t paramIndex) : Patch(plug, IBounds{0, 0, 10, 10}, kRed, paramIndex) {}
-    void MousePressed(int32_t, int32_t, const IMouseKeys&) override
+    TriggerButton(IEffectBase* plug, int32_t paramIndex)
+        : ThreeStates<Patch>(plug, IBounds{0, 0, 10, 10}, kRed, paramIndex)
     {
-        value = 1.0;
-        MarkDirty(true);
-    }
-    void MouseReleased(int32_t, int32_t, const IMouseKeys&) override
-    {
-        value = 0.4;
-        MarkDirty(true);
     }
 };
 
