@@ -37,9 +37,16 @@ RECT AsRect(const IBounds& b)
     return RECT{b.L, b.T, b.R, b.B};
 }
 
+// A window of the class that is still being destroyed keeps it; the next open or the editor's end
+// finds it registered and unregisters it then.
+void UnregisterWindowClass(HINSTANCE module)
+{
+    if (classRegistered && UnregisterClassA(kWindowClass, module)) classRegistered = false;
+}
+
 void RegisterWindowClass(HINSTANCE module, WNDPROC procedure)
 {
-    if (classRegistered) return;
+    UnregisterWindowClass(module);
     WNDCLASSA windowClass{};
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = procedure;
@@ -47,12 +54,6 @@ void RegisterWindowClass(HINSTANCE module, WNDPROC procedure)
     windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     windowClass.lpszClassName = kWindowClass;
     classRegistered = RegisterClassA(&windowClass) != 0;
-}
-
-// A window of the class that is still being destroyed keeps it; the next open finds it registered.
-void UnregisterWindowClass(HINSTANCE module)
-{
-    if (classRegistered && UnregisterClassA(kWindowClass, module)) classRegistered = false;
 }
 
 IMouseKeys KeysOf(WPARAM flags)
@@ -535,6 +536,9 @@ ICanvasWin::ICanvasWin(IEffectBase* plug, int32_t width, int32_t height, int32_t
 ICanvasWin::~ICanvasWin()
 {
     CloseNow();
+    // A class left behind by a window that died behind the editor goes too: its procedure is this
+    // module's code.
+    if (openWindows == 0) UnregisterWindowClass(static_cast<HINSTANCE>(ModuleInstance()));
     delete[] customColours;
 }
 

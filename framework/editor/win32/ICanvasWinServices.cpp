@@ -162,15 +162,16 @@ void ICanvasWin::AskForFile(GrowString* file, int32_t action, GrowString* folder
         dialog.lpstrFilter = filter;
         dialog.lpstrDefExt = defaultExtension;
     }
+    // The dialog would leave the host's current folder where the user went: it stays the host's.
     BOOL confirmed = FALSE;
     if (action == 1)
     {
-        dialog.Flags = OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+        dialog.Flags = OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
         confirmed = GetSaveFileNameA(&dialog);
     }
     else
     {
-        dialog.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+        dialog.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;
         confirmed = GetOpenFileNameA(&dialog);
     }
     if (!confirmed)

@@ -517,6 +517,8 @@ TEST_F(EditorWindow, AHostThatDestroysItsWindowFirstLeavesNothingBehind)
     session.host = MakeHostWindow();
     EXPECT_EQ(session.Attach(), kResultOk);
     EXPECT_TRUE(PumpUntil([&] { return PixelAt(session.editor, 150, 90) == WindowTestPlugin::kBackground; }));
+    session.Remove();
+    EXPECT_FALSE(ClassRegistered()) << "the class of the window that died stayed";
 }
 
 // The editor window that a menu's timer closes from inside the menu's loop.
@@ -631,11 +633,16 @@ void CALLBACK CancelDialog(HWND, UINT, UINT_PTR timer, DWORD)
 
 TEST_F(EditorWindow, ACancelledFileDialogEmptiesTheFileAndStartsOnTheDesktop)
 {
+    char before[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, before);
     GrowString file("old.png");
     GrowString folder;
     SetTimer(nullptr, 0, 20, &CancelDialog);
     session.Canvas().AskForFile(&file, 0, &folder, "png jpg");
     EXPECT_EQ(file.Length(), 0);
+    char after[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, after);
+    EXPECT_STREQ(after, before) << "the dialog moved the host's current folder";
     GrowString desktop;
     session.Canvas().DesktopFolder(&desktop);
     EXPECT_GT(desktop.Length(), 0);

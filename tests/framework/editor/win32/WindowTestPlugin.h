@@ -6,16 +6,16 @@
 // tests can tell its state from the window's pixels.
 
 #include "framework/editor/IBitmapWidget.h"
-#include "framework/editor/IKnobWidget.h"
 #include "framework/editor/ISwitchWidget.h"
 #include "framework/editor/win32/ICanvasWin.h"
 #include "framework/vst3/IEffectVST3.h"
 #include "raster/RasterMemBitmap.h"
+#include "tests/framework/editor/StripImage.h"
+#include "tests/framework/editor/TextKnob.h"
 
 #include <windows.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 
 namespace window_test
@@ -61,36 +61,23 @@ public:
 
     ICanvasWin* Canvas() const { return static_cast<ICanvasWin*>(Editor()); }
 
-    // The knob: its frame above, its value text in the lowest 10 pixels, where a press opens a
-    // text entry.
-    class Knob : public IKnobWidget
+    // The knob: its frame above, its value text in the lowest rows, where a press opens a text entry.
+    class Knob : public TextKnob
     {
     public:
+        static constexpr int32_t kTextHeight = 10;
         Knob(IEffectBase* plug, const IBounds& bounds, int32_t paramIndex, const IImageStrip& strip)
-            : IKnobWidget(plug, bounds, paramIndex), strip(strip)
+            : TextKnob(plug, bounds, paramIndex, strip, kTextHeight)
         {
             entryDisabled = false;
         }
-        static constexpr int32_t kTextHeight = 10;
         void MousePressed(int32_t x, int32_t y, const IMouseKeys& keys) override
         {
             if (keys.left && y >= bounds.B - kTextHeight)
                 RequestValueEntry();
             else
-                IKnobWidget::MousePressed(x, y, keys);
+                TextKnob::MousePressed(x, y, keys);
         }
-        bool Render(ICanvas& graphics) override
-        {
-            const IBounds image{bounds.L, bounds.T, bounds.R, bounds.B - kTextHeight};
-            graphics.BlitFrame(&strip, &image, strip.FrameFor(value), &blend);
-            char text[kValueTextSize];
-            graphics.FormatParamValueText(paramIndex, text);
-            IBounds textBounds{bounds.L, bounds.B - kTextHeight, bounds.R, bounds.B};
-            return graphics.RenderText(&textStyle, text, &textBounds, false);
-        }
-
-    private:
-        IImageStrip strip;
     };
 
     // The list: a frame per choice; a left press offers the choices in a menu.
@@ -118,26 +105,23 @@ private:
         return config;
     }
 
-    static std::unique_ptr<RasterMemBitmap> Strip(int32_t width, int32_t frameHeight,
-                                                  std::initializer_list<uint32_t> colours)
-    {
-        auto image = RasterMemBitmap::Create(width, frameHeight * static_cast<int32_t>(colours.size()));
-        int32_t row = 0;
-        for (uint32_t colour : colours)
-            for (int32_t y = 0; y < frameHeight; ++y, ++row)
-                for (int32_t x = 0; x < width; ++x) *image->PixelAddress(x, row) = 0xFF000000u | colour;
-        return image;
-    }
+    static constexpr uint32_t Opaque(uint32_t rgb) { return 0xFF000000u | rgb; }
 
     void MakeEditor()
     {
         auto* canvas = new ICanvasWin(this, kWidth, kHeight, 40);
-        canvas->SetModuleInstance(GetModuleHandleA(nullptr));
-        backgroundImage = Strip(kWidth, kHeight, {kBackground});
-        knobImage =
-            Strip(20, 20, {kKnobColours[0], kKnobColours[1], kKnobColours[2], kKnobColours[3], kKnobColours[4]});
-        switchImage = Strip(10, 10, {kSwitchColours[0], kSwitchColours[1]});
-        listImage = Strip(40, 10, {kListColours[0], kListColours[1], kListColours[2]});
+        // The module that holds this code: the test program, or the test plug-in's own module.
+        HMODULE module = nullptr;
+        GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           reinterpret_cast<LPCSTR>(&WindowTestPlugin::Opaque), &module);
+        canvas->SetModuleInstance(module);
+        using editor_test::StripImage;
+        backgroundImage = StripImage(kWidth, kHeight, {Opaque(kBackground)});
+        knobImage = StripImage(20, 20,
+                               {Opaque(kKnobColours[0]), Opaque(kKnobColours[1]), Opaque(kKnobColours[2]),
+                                Opaque(kKnobColours[3]), Opaque(kKnobColours[4])});
+        switchImage = StripImage(10, 10, {Opaque(kSwitchColours[0]), Opaque(kSwitchColours[1])});
+        listImage = StripImage(40, 10, {Opaque(kListColours[0]), Opaque(kListColours[1]), Opaque(kListColours[2])});
         const IImageStrip background{backgroundImage.get(), kWidth, kHeight, 1, false};
         const IImageStrip knobStrip{knobImage.get(), 20, 20 * kKnobFrames, kKnobFrames, false};
         const IImageStrip switchStrip{switchImage.get(), 10, 20, 2, false};
