@@ -81,38 +81,16 @@ void Serve(HWND frame, DWORD milliseconds)
     }
 }
 
-// The window's pixels, read back with BitBlt, as 8-bit RGB rows.
-std::vector<png_byte> ReadPixels(HWND window, int width, int height)
+// The pixels as 8-bit RGB rows.
+std::vector<png_byte> RgbOf(const std::vector<uint32_t>& pixels)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(window);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    std::vector<png_byte> rgb;
-    if (bitmap != nullptr)
+    std::vector<png_byte> rgb(pixels.size() * 3);
+    for (size_t i = 0; i < pixels.size(); ++i)
     {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-        GdiFlush();
-        const auto* pixels = static_cast<const uint32_t*>(bits);
-        rgb.resize(static_cast<size_t>(width) * height * 3);
-        for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i)
-        {
-            rgb[i * 3] = static_cast<png_byte>(pixels[i] >> 16);
-            rgb[i * 3 + 1] = static_cast<png_byte>(pixels[i] >> 8);
-            rgb[i * 3 + 2] = static_cast<png_byte>(pixels[i]);
-        }
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
+        rgb[i * 3] = static_cast<png_byte>(pixels[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<png_byte>(pixels[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<png_byte>(pixels[i]);
     }
-    DeleteDC(memory);
-    ReleaseDC(window, screen);
     return rgb;
 }
 
@@ -209,7 +187,7 @@ bool ShowEditor(const EditorSettings& settings, std::ostream& out, std::string& 
     {
         // A few ticks of the editor's timer: the first paints are on the screen.
         Serve(frame, 300);
-        const std::vector<png_byte> rgb = ReadPixels(frame, size.getWidth(), size.getHeight());
+        const std::vector<png_byte> rgb = RgbOf(ReadWindowPixels(frame, 0, 0, size.getWidth(), size.getHeight()));
         done = !rgb.empty() && WritePng(settings.screenshot, rgb, size.getWidth(), size.getHeight(), error);
         if (rgb.empty()) Failed(error, "cannot read the editor window's pixels");
         if (done)
@@ -225,6 +203,44 @@ bool ShowEditor(const EditorSettings& settings, std::ostream& out, std::string& 
     static_cast<void>(out);
     return Failed(error, "the editor window needs Windows");
 #endif
+}
+
+std::vector<uint32_t> ReadWindowPixels(void* window, int x, int y, int width, int height)
+{
+    std::vector<uint32_t> pixels;
+#ifdef _WIN32
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HWND source = static_cast<HWND>(window);
+    HDC screen = GetDC(source);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap != nullptr)
+    {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, screen, x, y, SRCCOPY);
+        GdiFlush();
+        const auto* copied = static_cast<const uint32_t*>(bits);
+        pixels.assign(copied, copied + static_cast<size_t>(width) * height);
+        for (uint32_t& pixel : pixels) pixel &= 0xFFFFFFu;
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(source, screen);
+#else
+    static_cast<void>(window);
+    static_cast<void>(x);
+    static_cast<void>(y);
+    static_cast<void>(width);
+    static_cast<void>(height);
+#endif
+    return pixels;
 }
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include "tools/host/RenderSettings.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -29,5 +30,10 @@ struct EditorSettings
 // the message in error, when a step fails: among them a class without an editor, and every
 // platform but Windows, where no editor window can open. UI thread (the calling one).
 bool ShowEditor(const EditorSettings& settings, std::ostream& out, std::string& error);
+
+// The pixels of a window's rectangle at (x, y), width × height, as 0x00RRGGBB in rows from the top,
+// copied out of the window with BitBlt; empty when they cannot be had, and on every platform but
+// Windows.
+std::vector<uint32_t> ReadWindowPixels(void* window, int x, int y, int width, int height);
 
 }  // namespace host

@@ -93,28 +93,11 @@ bool PumpUntil(const std::function<bool()>& done)
     return done();
 }
 
-// The window's pixel as 0x00RRGGBB, copied out of the window with BitBlt.
+// The window's pixel as 0x00RRGGBB.
 uint32_t PixelAt(HWND window, int x, int y)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = 1;
-    info.bmiHeader.biHeight = -1;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(window);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, 1, 1, screen, x, y, SRCCOPY);
-    GdiFlush();
-    const uint32_t pixel = *static_cast<uint32_t*>(bits) & 0xFFFFFFu;
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window, screen);
-    return pixel;
+    const std::vector<uint32_t> pixel = host::ReadWindowPixels(window, x, y, 1, 1);
+    return pixel.empty() ? 0xFF000000u : pixel[0];
 }
 
 LPARAM At(int x, int y)
