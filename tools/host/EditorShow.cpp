@@ -29,12 +29,6 @@ namespace host
 namespace
 {
 
-bool Failed(std::string& error, const std::string& message)
-{
-    error = message;
-    return false;
-}
-
 #ifdef _WIN32
 const char* const kFrameClass = "QuorvitanHostEditorFrame";
 

@@ -14,15 +14,6 @@ using namespace Steinberg::Vst;
 namespace host
 {
 
-namespace
-{
-bool Failed(std::string& error, const std::string& message)
-{
-    error = message;
-    return false;
-}
-}  // namespace
-
 bool LoadModule(ModuleLoader& loader, const std::string& module, IPtr<IPluginFactory>& factory, std::string& error)
 {
     std::error_code code;
