@@ -82,11 +82,21 @@ run_fuzz process 12000
 
 # Wine: a persistent wineserver and one finished start-up before ctest, or ctest waits for Wine's
 # background services that hold its output pipe.
+# The editor's windows need an X server: one Xvfb for the whole Windows run, on the first free
+# display from :90. Wine's server ends before it does.
 export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+display=90
+while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$BUILD/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display}" ] && break; sleep 0.1; done
+export DISPLAY=":$display"
 /usr/lib/wine/wineserver -p
 /usr/lib/wine/wine64 cmd /c exit 0 </dev/null >/dev/null 2>&1
 run_ctest windows "$BUILD/windows" 300
 /usr/lib/wine/wineserver -k || true
+kill "$xvfb_pid" 2>/dev/null || true
+wait "$xvfb_pid" 2>/dev/null || true
 
 echo
 for line in "${summary[@]}"; do echo "$line"; done

@@ -354,3 +354,13 @@ void ICanvas::CloseEditorWindow()
 {
     DropCapture();
 }
+
+void* ICanvas::WindowHandle() const
+{
+    return nullptr;
+}
+
+bool ICanvas::HasWindowLayer() const
+{
+    return false;
+}

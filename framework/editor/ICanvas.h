@@ -201,6 +201,7 @@ public:
     // The module whose resources LoadImageResource reads (not used natively, where the build
     // embeds the resources into the binary). While the editor is built.
     void SetModuleInstance(void* module) { moduleInstance = module; }
+    void* ModuleInstance() const { return moduleInstance; }
     // Opens the window as a child of parent; the window layer's body first calls this one, which
     // makes the calling thread the editor's, applies the hand-over table and marks every control
     // dirty, so that the first paint shows everything. Answers the window, here none.
@@ -208,6 +209,10 @@ public:
     // Closes the window; the window layer's body calls this one too, which drops the capture (and
     // ends an open gesture).
     virtual void CloseEditorWindow();
+    // The open window, or null. No window layer: null.
+    virtual void* WindowHandle() const;
+    // Whether this editor can open a window of the host's "HWND" type. No window layer: false.
+    virtual bool HasWindowLayer() const;
 
     int32_t Width() const { return width; }
     int32_t Height() const { return height; }

@@ -30,7 +30,8 @@ IEffectVST3View::~IEffectVST3View()
 
 tresult PLUGIN_API IEffectVST3View::isPlatformTypeSupported(FIDString type)
 {
-    if (plugin->Editor() == nullptr) return kResultFalse;
+    ICanvas* editor = plugin->Editor();
+    if (editor == nullptr || !editor->HasWindowLayer()) return kResultFalse;
     return IsWindowsPlatform(type) ? kResultOk : kResultFalse;
 }
 
@@ -38,7 +39,12 @@ tresult PLUGIN_API IEffectVST3View::attached(void* parent, FIDString type)
 {
     ICanvas* editor = plugin->Editor();
     if (editor == nullptr) return kResultFalse;
-    if (IsWindowsPlatform(type)) editor->OpenEditorWindow(parent);
+    if (IsWindowsPlatform(type))
+    {
+        // A null or dead parent, or no window layer: no window, and the editor did not open.
+        openedWindow = editor->OpenEditorWindow(parent);
+        if (openedWindow == nullptr) return kResultFalse;
+    }
     plugin->NotifyEditorOpened();
     return kResultOk;
 }
@@ -48,8 +54,10 @@ tresult PLUGIN_API IEffectVST3View::removed()
     if (ICanvas* editor = plugin->Editor())
     {
         plugin->NotifyEditorClosed();
-        editor->CloseEditorWindow();
+        // Another view may have opened the editor in its own parent since: its window stays.
+        if (openedWindow != nullptr && editor->WindowHandle() == openedWindow) editor->CloseEditorWindow();
     }
+    openedWindow = nullptr;
     return CPluginView::removed();
 }
 

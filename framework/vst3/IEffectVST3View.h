@@ -27,5 +27,7 @@ public:
 
 private:
     IEffectVST3* plugin;
+    // The editor window that this view's attached opened, or null.
+    void* openedWindow = nullptr;
     bool resizeRequested = false;
 };

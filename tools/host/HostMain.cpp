@@ -2,6 +2,7 @@
 // RenderJob and runs it; kUsage below says how. Exit codes: 0 done, 1 the job failed (the message is on
 // standard error), 2 the command line is wrong.
 
+#include "tools/host/EditorShow.h"
 #include "tools/host/RenderJob.h"
 
 #include <cmath>
@@ -39,6 +40,11 @@ const char* const kUsage =
     "      IN.wav, NOTES.mid and the state file are read whole, up to 1 GiB each; OUT.wav and the\n"
     "      saved state replace their files only once written whole; on a terminal the render shows\n"
     "      its progress on standard error\n"
+    "  quorvitan-host editor MODULE [--screenshot FILE.png] [--seconds N] [--set ID=VALUE ...]\n"
+    "      opens the editor of the first audio module class of MODULE in a window of its own (Windows,\n"
+    "      or under Wine); --screenshot writes the window's pixels as a PNG file after the first paints\n"
+    "      and ends; --seconds closes the window after that time (default: when the user closes it);\n"
+    "      --set hands a parameter value to the plug-in before the editor opens\n"
     "  quorvitan-host make-demo FOLDER\n"
     "      writes demo-input.wav and demo-notes.mid into FOLDER\n"
     "MODULE is a bundle folder NAME.vst3 or the module binary itself.\n";
@@ -163,6 +169,35 @@ bool ParseRender(const std::vector<std::string>& args, host::RenderSettings& set
     return true;
 }
 
+// The settings of `editor MODULE OPTIONS...`; false, with the problem, for a wrong command line.
+bool ParseEditor(const std::vector<std::string>& args, host::EditorSettings& settings, std::string& problem)
+{
+    settings.module = args[1];
+    for (size_t i = 2; i < args.size(); ++i)
+    {
+        const std::string& option = args[i];
+        if (i + 1 >= args.size()) return Problem(problem, option + " needs a value, or is unknown");
+        const std::string& value = args[++i];
+        host::ParamSetting setting;
+        if (option == "--screenshot")
+            settings.screenshot = value;
+        else if (option == "--seconds")
+        {
+            if (!ParseNumber(value, settings.seconds) || settings.seconds <= 0.0 || settings.seconds > 86400.0)
+                return Problem(problem, "--seconds takes a time above 0, at most 86400, not " + value);
+        }
+        else if (option == "--set")
+        {
+            if (!ParseSetting(value, setting) || setting.normalised < 0.0 || setting.normalised > 1.0)
+                return Problem(problem, "--set takes ID=VALUE with VALUE 0 .. 1, not " + value);
+            settings.changes.push_back(setting);
+        }
+        else
+            return Problem(problem, "unknown option " + option);
+    }
+    return true;
+}
+
 // Runs the command and answers the exit code.
 int Run(const std::vector<std::string>& args)
 {
@@ -181,7 +216,20 @@ int Run(const std::vector<std::string>& args)
         if (ErrorsGoToATerminal()) settings.progress = &std::cerr;
         done = job.Render(settings, std::cout);
     }
-    else if (command == "info" || command == "make-demo" || command == "render")
+    else if (command == "editor" && args.size() >= 2)
+    {
+        host::EditorSettings settings;
+        if (!ParseEditor(args, settings, problem)) return WrongUsage(problem);
+        std::string error;
+        if (!host::ShowEditor(settings, std::cout, error))
+        {
+            std::cout.flush();
+            std::cerr << "quorvitan-host: " << error << std::endl;
+            return kFailed;
+        }
+        done = true;
+    }
+    else if (command == "info" || command == "make-demo" || command == "render" || command == "editor")
         return WrongUsage(command + ": wrong number of arguments");
     else
         return WrongUsage(command.empty() ? "no command" : "unknown command " + command);

@@ -4,6 +4,7 @@
 
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/base/smartpointer.h"
+#include "pluginterfaces/vst/vsttypes.h"
 
 #include <string>
 #include <vector>
@@ -32,5 +33,13 @@ std::vector<ClassEntry> Classes(Steinberg::IPluginFactory& factory);
 
 // A class of the audio module category, which hosts instantiate as effects.
 bool IsAudioEffect(const Steinberg::PClassInfo& info);
+
+class PluginInstance;
+
+// The id of a parameter given by its id (decimal or 0x hexadecimal) or its title (any case); a
+// given id must be one of the controller's when the instance has one. False, with the message in
+// error, when there is no such parameter. className is for the messages.
+bool ResolveParameter(const PluginInstance& instance, const std::string& className, const std::string& text,
+                      Steinberg::Vst::ParamID& id, std::string& error);
 
 }  // namespace host

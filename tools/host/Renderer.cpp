@@ -97,35 +97,7 @@ bool Renderer::OpenPlugin()
 
 bool Renderer::ResolveParameter(const std::string& text, ParamID& id)
 {
-    const std::vector<ParameterInfo> parameters = instance.Parameters();
-    const bool hex = text.size() > 2 && text.size() <= 10 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
-                     text.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos;
-    const bool decimal =
-        !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos;
-    if (hex || decimal)
-    {
-        const unsigned long long value = std::strtoull(text.c_str(), nullptr, hex ? 16 : 10);
-        if (value > 0xFFFFFFFFull) return Fail("parameter id " + text + " is beyond 32 bits");
-        id = static_cast<ParamID>(value);
-        if (!instance.controller) return true;
-        for (const ParameterInfo& info : parameters)
-        {
-            if (info.id == id) return true;
-        }
-        return Fail("class " + Quoted(className) + " has no parameter with id " + text);
-    }
-    if (!instance.controller)
-        return Fail("parameter " + Quoted(text) + ": class " + Quoted(className) +
-                    " is not its own edit controller, so only numeric ids can be given");
-    for (const ParameterInfo& info : parameters)
-    {
-        if (Lowered(Utf8(info.title)) == Lowered(text))
-        {
-            id = info.id;
-            return true;
-        }
-    }
-    return Fail("class " + Quoted(className) + " has no parameter titled " + Quoted(text));
+    return host::ResolveParameter(instance, className, text, id, error);
 }
 
 bool Renderer::ScheduleChanges()

@@ -156,6 +156,12 @@ std::string FlagNames(uint32_t flags, std::initializer_list<std::pair<uint32_t, 
     return text;
 }
 
+bool Failed(std::string& error, const std::string& message)
+{
+    error = message;
+    return false;
+}
+
 std::string Lowered(std::string text)
 {
     for (char& c : text)

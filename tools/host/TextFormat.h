@@ -49,5 +49,7 @@ std::string FlagNames(uint32_t flags, std::initializer_list<std::pair<uint32_t, 
 std::string Lowered(std::string text);
 // "0.5012 (-6.00 dB)".
 std::string GainText(double gain);
+// A step that failed: error := message, and false.
+bool Failed(std::string& error, const std::string& message);
 
 }  // namespace host

@@ -10,6 +10,7 @@
 #include "framework/editor/IWidget.h"
 #include "raster/RasterMemBitmap.h"
 #include "raster/RasterSysBitmap.h"
+#include "tests/framework/editor/StripImage.h"
 
 #include <gtest/gtest.h>
 
@@ -34,18 +35,6 @@ constexpr uint32_t kGreen = 0xFF00FF00u;
 constexpr uint32_t kBlue = 0xFF0000FFu;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
-
-// A stacked strip of frames, each frameWidth × frameHeight and filled with its colour.
-inline std::unique_ptr<RasterMemBitmap> StripImage(int32_t frameWidth, int32_t frameHeight,
-                                                   std::initializer_list<uint32_t> frameColours)
-{
-    auto image = RasterMemBitmap::Create(frameWidth, frameHeight * static_cast<int32_t>(frameColours.size()));
-    int32_t row = 0;
-    for (uint32_t colour : frameColours)
-        for (int32_t y = 0; y < frameHeight; ++y, ++row)
-            for (int32_t x = 0; x < frameWidth; ++x) *image->PixelAddress(x, row) = colour;
-    return image;
-}
 
 inline IImageStrip StripOf(RasterMemBitmap* image, int32_t frames)
 {

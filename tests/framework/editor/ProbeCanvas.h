@@ -38,13 +38,18 @@ public:
     {
         ICanvas::OpenEditorWindow(parent);
         openedWith.Add(parent);
-        return nullptr;
+        // The parent stands for the window: null, as a host's dead window, opens none.
+        window = parent;
+        return window;
     }
     void CloseEditorWindow() override
     {
         ICanvas::CloseEditorWindow();
+        window = nullptr;
         ++closes;
     }
+    void* WindowHandle() const override { return window; }
+    bool HasWindowLayer() const override { return true; }
 
     FixedLog<Push, 256> pushes;
     FixedLog<void*, 16> openedWith;
@@ -70,4 +75,5 @@ private:
     };
 
     bool* deleted;
+    void* window = nullptr;
 };

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "framework/core/GrowString.h"
+#include "framework/editor/ICanvas.h"
+
+#include <cstdint>
+
+// The Win32 layer of the editor: the graphics object together with the child window "IEffect" of
+// the class "IEffectWndClass" that shows it inside the host's window, the window's 25 ms repaint
+// timer, the mouse and keys, the choice menu, the in-place text entry and the platform services.
+// Natively the object exists with the same interface but opens no window (and the services answer
+// that they could do nothing).
+//
+// Threads: everything here runs on the host's UI thread: the view's attach and remove calls and
+// every window message, timer tick and modal loop (menus, dialogs, message boxes). Handles are
+// kept as void* so that portable code can hold the object without the Win32 headers.
+class ICanvasWin : public ICanvas
+{
+public:
+    // What the timer does next for an open text entry.
+    enum TextEntryState : int32_t
+    {
+        kEntryIdle = 0,
+        kEntryFocused = 1,
+        kEntryPainted = 2,
+        kEntryCancel = 3,
+        kEntryCommit = 4,
+    };
+
+    ICanvasWin(IEffectBase* plug, int32_t width, int32_t height, int32_t fps);
+    ~ICanvasWin() override;
+
+    // --- The window (UI thread) ---
+
+    // Opens the window as a child of parent: under the same parent at the old window's place and
+    // size, under another at (0, 0). Null, with nothing open, for a null or dead parent or when the
+    // window cannot be made.
+    void* OpenEditorWindow(void* parent) override;
+    // Closes the window. Asked for inside one of the window's messages (a modal loop of a menu or
+    // a dialog runs the host's code there), the close is carried out when the outermost message
+    // returns.
+    void CloseEditorWindow() override;
+    void* WindowHandle() const override;
+    bool HasWindowLayer() const override;
+    // The window exists (a host may have destroyed it behind the editor).
+    bool EditorWindowExists() const;
+    const char* BackendName() const;
+    bool PresentArea(const IBounds& area) override;
+    // The number of editor windows open in the process; the window class exists while it is above 0.
+    static int32_t EditorWindowCount();
+
+    // --- Choice menu and text entry (UI thread) ---
+
+    IChoiceMenu* RunChoiceMenu(IChoiceMenu* menu, const IBounds* box) override;
+    void BeginTextEntry(IWidget* control, const ITextStyle& style, const IBounds* box, const char* text,
+                        const IParamRecord* record) override;
+    // With an entry open, the next tick closes it without using its text.
+    void AbortTextEntry();
+    bool TextEntryOpen() const { return entryWindow != nullptr; }
+    void* TextEntryWindow() const { return entryWindow; }
+    // The font of the open entry, or null.
+    void* TextEntryFont() const { return entryFont; }
+    int32_t EntryState() const { return entryState; }
+
+    // --- Platform services (UI thread; the dialogs are modal) ---
+
+    // Opens an http:// or https:// address in the browser, after asking with the confirmation text
+    // when there is one. False, with nothing opened, for any other address, an address with control
+    // characters, a refusal or a shell failure.
+    bool OpenLink(const char* url, const char* caption, const char* confirmation, const char* errorText) override;
+    void HostFolder(GrowString* out) const;
+    void PluginFolder(GrowString* out) const;
+    void DesktopFolder(GrowString* out) const;
+    void AppDataFolder(GrowString* out, bool systemWide) const;
+    void UserAppDataFolder(GrowString* out) const { AppDataFolder(out, false); }
+    // action 1 saves, anything else opens; extensions: words without dots, separated by spaces.
+    void AskForFile(GrowString* file, int32_t action, GrowString* folder, const char* extensions);
+    bool AskForColour(IArgb* colour, const char* prompt);
+    // The clipboard's Unicode text in UTF-8; false, with out empty, when there is none.
+    bool ClipboardText(GrowString* out) const;
+    int ShowMessage(const char* text, const char* caption, uint32_t type);
+    void HideCursor();
+    void RestoreCursor();
+    // The host's top-level window: the root of the last parent, or a window of this process with the
+    // class name found before.
+    void* LocateTopLevelWindow();
+
+    // The folder of a module's file (with its trailing backslash); null names the host's program.
+    static void ModuleFolder(void* module, GrowString* out);
+    // An http:// or https:// address (the scheme in any case) with something after the scheme and
+    // no control characters: the only addresses OpenLink hands to the shell, which would also run
+    // programs and open paths.
+    static bool IsWebAddress(const char* url);
+
+private:
+    // The Win32 side: the window and entry procedures and the steps they share.
+    struct Win32;
+    friend struct Win32;
+
+    // Closes the window at once.
+    void CloseNow();
+    // Forgets the window and the entry once the window is gone, and gives back its count once.
+    void ForgetWindow();
+
+    void* editorWindow = nullptr;
+    void* entryWindow = nullptr;
+    void* entryFont = nullptr;
+    IWidget* entryControl = nullptr;
+    const IParamRecord* entryParam = nullptr;
+    intptr_t savedEntryProc = 0;
+    int32_t entryState = kEntryIdle;
+    uint32_t* customColours = nullptr;
+    uint32_t processId = 0;
+    void* parentWindow = nullptr;
+    void* mainWindow = nullptr;
+    GrowString mainWindowClass;
+    bool cursorHidden = false;
+    int32_t cursorSavedX = 0;
+    int32_t cursorSavedY = 0;
+    // The window raised the process's window count and has not given it back yet.
+    bool windowCounted = false;
+    // Nesting of the window's messages in progress (modal loops nest them).
+    int32_t messageDepth = 0;
+    // A close asked for inside a message, for the outermost one to carry out.
+    bool closePending = false;
+    // A key being forwarded to the host's top-level window.
+    bool forwardingKey = false;
+};

@@ -1,0 +1,678 @@
+// The editor's Win32 window under a real top-level host window: the view attaches it through the
+// VST 3 interfaces, messages are posted to it as the system would deliver them, and the effects
+// are read from the component handler's record and from the window's pixels.
+
+#include "tests/framework/editor/win32/WindowTestPlugin.h"
+
+#include "framework/editor/IChoiceMenu.h"
+#include "raster/RasterDecodePng.h"
+#include "tools/host/EditorShow.h"
+#include "tools/host/HostContext.h"
+#include "tools/host/TestComponentHandler.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using Call = host::TestComponentHandler::Call;
+using window_test::WindowTestPlugin;
+
+namespace
+{
+
+const char* const kHostClass = "QuorvitanTestHostWindow";
+
+// The keys that reached the host's window, and whether it hands them back to the focus window as
+// some hosts do.
+std::vector<WPARAM> hostKeys;
+HWND hostEchoesKeysTo = nullptr;
+
+LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN || message == WM_KEYUP)
+    {
+        hostKeys.push_back(wParam);
+        if (hostEchoesKeysTo != nullptr) SendMessageA(hostEchoesKeysTo, message, wParam, lParam);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND MakeHostWindow()
+{
+    static const bool registered = []
+    {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = &HostWindowProc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = kHostClass;
+        return RegisterClassA(&windowClass) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    return CreateWindowExA(0, kHostClass, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+void PumpFor(DWORD milliseconds)
+{
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    MSG message;
+    while (GetTickCount64() < end)
+    {
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        Sleep(2);
+    }
+}
+
+// Pumps until the condition holds; false when it did not within a few seconds.
+bool PumpUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 300; ++i)
+    {
+        if (done()) return true;
+        PumpFor(10);
+    }
+    return done();
+}
+
+// The window's pixel as 0x00RRGGBB.
+uint32_t PixelAt(HWND window, int x, int y)
+{
+    const std::vector<uint32_t> pixel = host::ReadWindowPixels(window, x, y, 1, 1);
+    return pixel.empty() ? 0xFF000000u : pixel[0];
+}
+
+LPARAM At(int x, int y)
+{
+    return MAKELPARAM(x, y);
+}
+
+bool ClassRegistered()
+{
+    WNDCLASSA found{};
+    return GetClassInfoA(GetModuleHandleA(nullptr), "IEffectWndClass", &found) != 0;
+}
+
+// One plug-in with its view, attached to a host window of its own.
+struct Session
+{
+    Session()
+    {
+        plugin = new WindowTestPlugin;
+        FUnknown* unknown = static_cast<IEditController*>(plugin);
+        IEditController* edit = nullptr;
+        unknown->queryInterface(IEditController::iid, reinterpret_cast<void**>(&edit));
+        controller = owned(edit);
+        IComponent* part = nullptr;
+        unknown->queryInterface(IComponent::iid, reinterpret_cast<void**>(&part));
+        component = owned(part);
+        component->initialize(context);
+        controller->setComponentHandler(&handler);
+        view = owned(controller->createView(ViewType::kEditor));
+        host = MakeHostWindow();
+    }
+    ~Session()
+    {
+        if (attached) view->removed();
+        view = nullptr;
+        controller = nullptr;
+        component->terminate();
+        component = nullptr;
+        plugin->release();
+        if (IsWindow(host)) DestroyWindow(host);
+        PumpFor(10);
+    }
+
+    tresult Attach(HWND parent)
+    {
+        const tresult result = view->attached(parent, kPlatformTypeHWND);
+        attached = result == kResultOk;
+        editor = FindWindowExA(parent, nullptr, "IEffectWndClass", "IEffect");
+        PumpFor(60);
+        return result;
+    }
+    tresult Attach() { return Attach(host); }
+    void Remove()
+    {
+        view->removed();
+        attached = false;
+    }
+
+    void Post(UINT message, WPARAM wParam, LPARAM lParam, DWORD pump = 60)
+    {
+        PostMessageA(editor, message, wParam, lParam);
+        PumpFor(pump);
+    }
+    void Click(int x, int y)
+    {
+        Post(WM_LBUTTONDOWN, MK_LBUTTON, At(x, y), 0);
+        Post(WM_LBUTTONUP, 0, At(x, y));
+    }
+    ICanvasWin& Canvas() const { return *plugin->Canvas(); }
+    std::vector<Call> Calls() const { return handler.Calls(); }
+    double Performed(ParamID id) const
+    {
+        double last = -1.0;
+        for (const Call& call : handler.Calls())
+            if (call.kind == Call::Kind::kPerformEdit && call.id == id) last = call.value;
+        return last;
+    }
+
+    host::TestComponentHandler handler;
+    IPtr<host::HostContext> context = owned(new host::HostContext);
+    WindowTestPlugin* plugin = nullptr;
+    IPtr<IEditController> controller;
+    IPtr<IComponent> component;
+    IPtr<IPlugView> view;
+    HWND host = nullptr;
+    HWND editor = nullptr;
+    bool attached = false;
+};
+
+class EditorWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        hostKeys.clear();
+        hostEchoesKeysTo = nullptr;
+        ASSERT_EQ(session.Attach(), kResultOk);
+        ASSERT_NE(session.editor, nullptr);
+    }
+    Session session;
+};
+
+TEST_F(EditorWindow, PaintsTheControlsAndRepaintsWhatChangesOnTheTimer)
+{
+    HWND editor = session.editor;
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(editor, 150, 90) == WindowTestPlugin::kBackground; }));
+    EXPECT_EQ(PixelAt(editor, 20, 15), WindowTestPlugin::kKnobColours[2]) << "the knob's frame at 0.5";
+    EXPECT_EQ(PixelAt(editor, 45, 15), WindowTestPlugin::kSwitchColours[0]);
+    EXPECT_EQ(PixelAt(editor, 80, 15), WindowTestPlugin::kListColours[1]);
+
+    // A press on the switch and a value from the plug-in side: both painted by later ticks.
+    session.Click(45, 15);
+    session.Canvas().PushParamToControls(WindowTestPlugin::kLevel, 1.0, true);
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(editor, 45, 15) == WindowTestPlugin::kSwitchColours[1]; }));
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(editor, 20, 15) == WindowTestPlugin::kKnobColours[4]; }));
+    EXPECT_EQ(session.Performed(WindowTestPlugin::kHold), 1.0);
+
+    // A system repaint between ticks keeps what is dirty elsewhere: the window paints it too.
+    session.Canvas().GetControl(3)->ShowValue(0.0);
+    RECT corner{140, 80, 160, 100};
+    InvalidateRect(editor, &corner, FALSE);
+    UpdateWindow(editor);
+    EXPECT_EQ(PixelAt(editor, 80, 15), WindowTestPlugin::kListColours[0]);
+}
+
+TEST_F(EditorWindow, ADragWithTheCaptureIsOneGesture)
+{
+    session.Post(WM_LBUTTONDOWN, MK_LBUTTON, At(20, 20));
+    EXPECT_EQ(GetCapture(), session.editor);
+    session.Post(WM_MOUSEMOVE, MK_LBUTTON, At(20, 15));
+    session.Post(WM_MOUSEMOVE, MK_LBUTTON, At(20, 10));
+    session.Post(WM_LBUTTONUP, 0, At(20, 10));
+    const std::vector<Call> calls = session.Calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front(), Call::BeginEdit(WindowTestPlugin::kLevel));
+    EXPECT_EQ(calls.back(), Call::EndEdit(WindowTestPlugin::kLevel));
+    EXPECT_GT(session.Performed(WindowTestPlugin::kLevel), 0.5);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(EditorWindow, ARightPressOpensTheHostsMenuAndEditsNothing)
+{
+    session.Post(WM_RBUTTONDOWN, MK_RBUTTON, At(20, 20));
+    session.Post(WM_RBUTTONUP, 0, At(20, 20));
+    const std::vector<Call> calls = session.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], Call::CreateContextMenu(WindowTestPlugin::kLevel));
+}
+
+TEST_F(EditorWindow, WheelDeltasBecomeWholeNotches)
+{
+    struct Case
+    {
+        int delta;
+        int notches;
+    };
+    RECT place{};
+    GetWindowRect(session.editor, &place);
+    double level = 0.5;
+    for (const Case& c : {Case{-240, -2}, Case{60, 0}, Case{-119, 0}, Case{120, 1}})
+    {
+        SCOPED_TRACE(c.delta);
+        session.handler.ClearCalls();
+        session.Post(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<SHORT>(c.delta))),
+                     At(place.left + 20, place.top + 20));
+        // A part of a notch is still dispatched, as no change.
+        const double performed = session.Performed(WindowTestPlugin::kLevel);
+        level += 0.01 * c.notches;
+        if (c.notches != 0)
+        {
+            ASSERT_GE(performed, 0.0) << "the wheel changed nothing";
+        }
+        EXPECT_NEAR(performed < 0.0 ? level : performed, level, 1e-9);
+    }
+}
+
+TEST_F(EditorWindow, KeysThatNoControlTakesReachTheHostsWindowOnce)
+{
+    session.Post(WM_KEYDOWN, VK_F5, 0);
+    session.Post(WM_KEYUP, 'A', 0);
+    EXPECT_EQ(hostKeys, (std::vector<WPARAM>{VK_F5, 'A'}));
+
+    // A host that hands keys to the focus window sends the forwarded key straight back.
+    hostKeys.clear();
+    hostEchoesKeysTo = session.editor;
+    session.Post(WM_KEYDOWN, VK_F6, 0);
+    hostEchoesKeysTo = nullptr;
+    EXPECT_EQ(hostKeys, std::vector<WPARAM>{VK_F6});
+}
+
+// The text entry over the knob's value text.
+class TextEntry : public EditorWindow
+{
+protected:
+    HWND Open()
+    {
+        session.Click(20, 35);
+        return FindWindowExA(session.editor, nullptr, "EDIT", nullptr);
+    }
+    void Type(HWND entry, const char* text)
+    {
+        for (const char* c = text; *c != '\0'; ++c) SendMessageA(entry, WM_CHAR, static_cast<WPARAM>(*c), 0);
+    }
+    std::string Text(HWND entry)
+    {
+        char text[64] = {};
+        GetWindowTextA(entry, text, sizeof text);
+        return text;
+    }
+};
+
+TEST_F(TextEntry, OpensOverTheBoxWithTheTextSelectedAndFilters)
+{
+    HWND entry = Open();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(entry), 99);
+    EXPECT_EQ(Text(entry), "0.50");
+    DWORD start = 1;
+    DWORD end = 0;
+    SendMessageA(entry, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 4u);
+    RECT place{};
+    GetWindowRect(entry, &place);
+    POINT corner{place.left, place.top};
+    ScreenToClient(session.editor, &corner);
+    // The knob's value box: 40 × 16 around its middle.
+    EXPECT_EQ(corner.x, 0);
+    EXPECT_EQ(corner.y, 17);
+
+    Type(entry, "x0.2a5");
+    EXPECT_EQ(Text(entry), "0.25") << "letters reached a number's entry";
+    // Pasted text passes the same filter.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, 16);
+    std::memcpy(GlobalLock(data), L"7z", 6);
+    GlobalUnlock(data);
+    SetClipboardData(CF_UNICODETEXT, data);
+    CloseClipboard();
+    SendMessageA(entry, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(entry), "0.257");
+    session.Canvas().AbortTextEntry();
+    PumpFor(60);
+}
+
+TEST_F(TextEntry, ReturnCommitsAsAnEditOfItsOwnAndFreesTheFont)
+{
+    HWND entry = Open();
+    ASSERT_NE(entry, nullptr);
+    HGDIOBJ font = session.Canvas().TextEntryFont();
+    ASSERT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT));
+    session.handler.ClearCalls();
+    SetWindowTextA(entry, "0.25");
+    SendMessageA(entry, WM_KEYDOWN, VK_RETURN, 0);
+    PumpFor(80);
+    EXPECT_FALSE(IsWindow(entry));
+    EXPECT_EQ(GetObjectType(font), 0u) << "the entry's font is still there";
+    const std::vector<Call> calls = session.Calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0], Call::BeginEdit(WindowTestPlugin::kLevel));
+    EXPECT_EQ(calls[1].kind, Call::Kind::kPerformEdit);
+    EXPECT_NEAR(calls[1].value, 0.25, 1e-9);
+    EXPECT_EQ(calls[2], Call::EndEdit(WindowTestPlugin::kLevel));
+}
+
+TEST_F(TextEntry, EscapeCancelsAndAPressCommits)
+{
+    HWND entry = Open();
+    ASSERT_NE(entry, nullptr);
+    session.handler.ClearCalls();
+    SetWindowTextA(entry, "0.75");
+    SendMessageA(entry, WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpFor(80);
+    EXPECT_FALSE(IsWindow(entry));
+    EXPECT_TRUE(session.Calls().empty());
+
+    entry = Open();
+    ASSERT_NE(entry, nullptr);
+    session.handler.ClearCalls();
+    SetWindowTextA(entry, "0.75");
+    session.Post(WM_LBUTTONDOWN, MK_LBUTTON, At(45, 15), 80);
+    session.Post(WM_LBUTTONUP, 0, At(45, 15));
+    EXPECT_FALSE(IsWindow(entry));
+    EXPECT_NEAR(session.Performed(WindowTestPlugin::kLevel), 0.75, 1e-9);
+    EXPECT_EQ(session.Performed(WindowTestPlugin::kHold), -1.0) << "the press that committed reached a control";
+}
+
+TEST_F(TextEntry, ClosingTheWindowDiscardsTheEntry)
+{
+    HWND entry = Open();
+    ASSERT_NE(entry, nullptr);
+    HGDIOBJ font = session.Canvas().TextEntryFont();
+    session.handler.ClearCalls();
+    SetWindowTextA(entry, "0.9");
+    session.Remove();
+    EXPECT_FALSE(IsWindow(entry));
+    EXPECT_EQ(GetObjectType(font), 0u);
+    EXPECT_EQ(session.Performed(WindowTestPlugin::kLevel), -1.0);
+    ASSERT_EQ(session.Attach(), kResultOk);
+    EXPECT_FALSE(session.Canvas().TextEntryOpen());
+}
+
+TEST_F(TextEntry, AnEntryWithoutAParameterTakesEverythingAndAsksForReturn)
+{
+    IWidget* knob = session.Canvas().GetControl(1);
+    const IBounds box{0, 60, 60, 76};
+    session.Canvas().BeginTextEntry(knob, knob->TextStyle(), &box, "", nullptr);
+    HWND entry = static_cast<HWND>(session.Canvas().TextEntryWindow());
+    ASSERT_NE(entry, nullptr);
+    Type(entry, "a.b");
+    EXPECT_EQ(Text(entry), "a.b");
+    // A dialog's question without a message, then with Return.
+    SendMessageA(entry, WM_GETDLGCODE, 0, 0);
+    MSG returnKey{entry, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    const LRESULT code = SendMessageA(entry, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&returnKey));
+    EXPECT_NE(code & DLGC_WANTALLKEYS, 0);
+    session.Canvas().AbortTextEntry();
+    PumpFor(60);
+    EXPECT_FALSE(IsWindow(entry));
+}
+
+// Sends keys to the menu once its window ("#32768") shows.
+std::vector<WPARAM> menuKeys;
+void CALLBACK DriveMenu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND menu = FindWindowA("#32768", nullptr);
+    if (menu == nullptr) return;
+    KillTimer(nullptr, timer);
+    for (WPARAM key : menuKeys)
+    {
+        PostMessageA(menu, WM_KEYDOWN, key, 0);
+        PostMessageA(menu, WM_KEYUP, key, 0);
+    }
+}
+
+TEST_F(EditorWindow, TheChoiceMenuHandsTheChosenIndexToTheControl)
+{
+    menuKeys = {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN};
+    SetTimer(nullptr, 0, 20, &DriveMenu);
+    session.Click(80, 15);
+    EXPECT_TRUE(PumpUntil([&] { return session.Performed(WindowTestPlugin::kModel) == 1.0; }));
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(session.editor, 80, 15) == WindowTestPlugin::kListColours[2]; }));
+    const std::vector<Call> calls = session.Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), Call::BeginEdit(WindowTestPlugin::kModel));
+    EXPECT_EQ(calls.back(), Call::EndEdit(WindowTestPlugin::kModel));
+
+    session.handler.ClearCalls();
+    menuKeys = {VK_ESCAPE};
+    SetTimer(nullptr, 0, 20, &DriveMenu);
+    session.Click(80, 15);
+    PumpFor(100);
+    EXPECT_EQ(session.Performed(WindowTestPlugin::kModel), -1.0) << "a dismissed menu chose";
+}
+
+TEST(ChoiceMenuIds, SubmenuItemsFollowTheTopItems)
+{
+    Session session;
+    ASSERT_EQ(session.Attach(), kResultOk);
+    IChoiceMenu top;
+    IChoiceMenu sub;
+    top.AddItem("A", 0);
+    top.AddItem("holder", 0);
+    top.AddItem("B", 0);
+    sub.AddItem("C", 0);
+    sub.AddItem("D", 0);
+    const_cast<IChoiceMenuItem*>(top.ItemAt(1))->submenu = &sub;
+    // Right into the submenu, its second item.
+    menuKeys = {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN};
+    SetTimer(nullptr, 0, 20, &DriveMenu);
+    const IBounds box{10, 10, 50, 20};
+    EXPECT_EQ(session.Canvas().RunChoiceMenu(&top, &box), &sub);
+    EXPECT_EQ(sub.chosenIndex, 1);
+    EXPECT_EQ(top.chosenIndex, -1);
+}
+
+TEST_F(EditorWindow, TheClassIsRegisteredOnceAndGoesWithTheLastWindow)
+{
+    Session second;
+    ASSERT_EQ(second.Attach(), kResultOk);
+    EXPECT_TRUE(ClassRegistered());
+    session.Remove();
+    EXPECT_TRUE(ClassRegistered()) << "closing one editor took the class of the other";
+    second.Remove();
+    EXPECT_FALSE(ClassRegistered());
+    EXPECT_EQ(ICanvasWin::EditorWindowCount(), 0);
+}
+
+TEST_F(EditorWindow, AHostThatDestroysItsWindowFirstLeavesNothingBehind)
+{
+    DestroyWindow(session.host);
+    PumpFor(20);
+    EXPECT_FALSE(session.Canvas().EditorWindowExists());
+    EXPECT_EQ(ICanvasWin::EditorWindowCount(), 0);
+    session.Remove();
+    // Dead and null parents open nothing, and the editor does not count as opened.
+    EXPECT_EQ(session.Attach(session.host), kResultFalse);
+    EXPECT_EQ(session.Attach(nullptr), kResultFalse);
+    session.host = MakeHostWindow();
+    EXPECT_EQ(session.Attach(), kResultOk);
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(session.editor, 150, 90) == WindowTestPlugin::kBackground; }));
+    session.Remove();
+    EXPECT_FALSE(ClassRegistered()) << "the class of the window that died stayed";
+}
+
+// The editor window that a menu's timer closes from inside the menu's loop.
+HWND closedInMenu = nullptr;
+void CALLBACK CloseInsideMenu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND menu = FindWindowA("#32768", nullptr);
+    if (menu == nullptr) return;
+    KillTimer(nullptr, timer);
+    SendMessageA(closedInMenu, WM_CLOSE, 0, 0);
+    // Still there while the press that opened the menu runs.
+    hostKeys.push_back(IsWindow(closedInMenu) ? 1 : 0);
+    PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+TEST_F(EditorWindow, ACloseInsideAModalLoopWaitsForTheOutermostMessage)
+{
+    closedInMenu = session.editor;
+    SetTimer(nullptr, 0, 20, &CloseInsideMenu);
+    session.Click(80, 15);
+    PumpFor(100);
+    EXPECT_EQ(hostKeys, std::vector<WPARAM>{1});
+    EXPECT_FALSE(IsWindow(closedInMenu));
+    EXPECT_EQ(ICanvasWin::EditorWindowCount(), 0);
+    EXPECT_FALSE(ClassRegistered());
+}
+
+TEST_F(EditorWindow, ReopensInPlaceUnderTheSameParentAndAtTheCornerUnderAnother)
+{
+    SetWindowPos(session.editor, nullptr, 30, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Session other;
+    // The same plug-in's second view, attached to the same host window: the editor keeps its place.
+    IPtr<IPlugView> second = owned(session.controller->createView(ViewType::kEditor));
+    ASSERT_EQ(second->attached(session.host, kPlatformTypeHWND), kResultOk);
+    HWND moved = FindWindowExA(session.host, nullptr, "IEffectWndClass", nullptr);
+    ASSERT_NE(moved, session.editor);
+    POINT place{0, 0};
+    MapWindowPoints(moved, session.host, &place, 1);
+    EXPECT_EQ(place.x, 30);
+    EXPECT_EQ(place.y, 20);
+    // The first view's removed does not close the window the second view opened.
+    session.Remove();
+    EXPECT_TRUE(IsWindow(moved));
+    // Under another parent: at its corner.
+    ASSERT_EQ(second->removed(), kResultOk);
+    ASSERT_EQ(second->attached(other.host, kPlatformTypeHWND), kResultOk);
+    HWND elsewhere = FindWindowExA(other.host, nullptr, "IEffectWndClass", nullptr);
+    POINT corner{0, 0};
+    MapWindowPoints(elsewhere, other.host, &corner, 1);
+    EXPECT_EQ(corner.x, 0);
+    EXPECT_EQ(corner.y, 0);
+    EXPECT_EQ(second->removed(), kResultOk);
+}
+
+TEST_F(EditorWindow, ManyAttachAndRemoveCyclesLeaveNothingBehind)
+{
+    session.Remove();
+    for (int cycle = 0; cycle < 50; ++cycle)
+    {
+        ASSERT_EQ(session.view->attached(session.host, kPlatformTypeHWND), kResultOk);
+        session.attached = true;
+        ASSERT_EQ(ICanvasWin::EditorWindowCount(), 1);
+        session.Remove();
+    }
+    EXPECT_EQ(FindWindowExA(session.host, nullptr, "IEffectWndClass", nullptr), nullptr);
+    EXPECT_EQ(ICanvasWin::EditorWindowCount(), 0);
+    EXPECT_FALSE(ClassRegistered());
+}
+
+// --- Platform services ---
+
+TEST_F(EditorWindow, OpenLinkRefusesAnythingButAWebAddress)
+{
+    // Wine's shell answers success for any web address: only refusals are tried here.
+    for (const char* address : {"notepad.exe", "C:\\windows\\system32\\cmd.exe", "file:///C:/", "ftp://example.com",
+                                "https://", "https://example.com/\n", ""})
+    {
+        SCOPED_TRACE(address);
+        EXPECT_FALSE(session.Canvas().OpenLink(address, "caption", nullptr, nullptr));
+    }
+}
+
+TEST_F(EditorWindow, TheClipboardTextComesBackInUtf8)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const wchar_t text[] = L"abc\u00e9";
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
+    std::memcpy(GlobalLock(data), text, sizeof text);
+    GlobalUnlock(data);
+    SetClipboardData(CF_UNICODETEXT, data);
+    CloseClipboard();
+    GrowString out;
+    ASSERT_TRUE(session.Canvas().ClipboardText(&out));
+    EXPECT_EQ(out.Length(), 5);
+    EXPECT_STREQ(out.Text(), "abc\xC3\xA9");
+
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    EXPECT_FALSE(session.Canvas().ClipboardText(&out));
+    EXPECT_EQ(out.Length(), 0);
+}
+
+void CALLBACK CancelDialog(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND dialog = FindWindowA("#32770", nullptr);
+    if (dialog == nullptr) return;
+    KillTimer(nullptr, timer);
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(EditorWindow, ACancelledFileDialogEmptiesTheFileAndStartsOnTheDesktop)
+{
+    char before[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, before);
+    GrowString file("old.png");
+    GrowString folder;
+    SetTimer(nullptr, 0, 20, &CancelDialog);
+    session.Canvas().AskForFile(&file, 0, &folder, "png jpg");
+    EXPECT_EQ(file.Length(), 0);
+    char after[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, after);
+    EXPECT_STREQ(after, before) << "the dialog moved the host's current folder";
+    GrowString desktop;
+    session.Canvas().DesktopFolder(&desktop);
+    EXPECT_GT(desktop.Length(), 0);
+    EXPECT_STREQ(folder.Text(), desktop.Text());
+
+    IArgb colour{7, 1, 2, 3};
+    SetTimer(nullptr, 0, 20, &CancelDialog);
+    EXPECT_FALSE(session.Canvas().AskForColour(&colour, "pick"));
+    EXPECT_EQ(colour.red, 1);
+}
+
+}  // namespace
+
+// --- The test host's editor command ---
+
+namespace
+{
+
+TEST(HostEditorCommand, WritesTheWindowsPixelsAsAPng)
+{
+    CreateDirectoryA(QUORVITAN_TEST_OUTPUT, nullptr);
+    host::EditorSettings settings;
+    settings.module = QUORVITAN_WINDOW_TEST_BUNDLE;
+    settings.screenshot = std::string(QUORVITAN_TEST_OUTPUT) + "/window-test.png";
+    settings.changes.push_back(host::ParamSetting{0.0, "hold", 1.0});
+    std::ostringstream out;
+    std::string error;
+    ASSERT_TRUE(host::ShowEditor(settings, out, error)) << error;
+    std::ifstream file(settings.screenshot, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::unique_ptr<RasterMemBitmap> image = RasterDecodePng(bytes.data(), bytes.size());
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->PixelWidth(), WindowTestPlugin::kWidth);
+    ASSERT_EQ(image->PixelHeight(), WindowTestPlugin::kHeight);
+    EXPECT_EQ(*image->PixelAddress(150, 90) & 0xFFFFFFu, WindowTestPlugin::kBackground);
+    EXPECT_EQ(*image->PixelAddress(20, 15) & 0xFFFFFFu, WindowTestPlugin::kKnobColours[2]);
+    EXPECT_EQ(*image->PixelAddress(45, 15) & 0xFFFFFFu, WindowTestPlugin::kSwitchColours[1]) << "the --set value";
+}
+
+TEST(HostEditorCommand, AModuleWithoutAnEditorGetsAClearMessage)
+{
+    host::EditorSettings settings;
+    settings.module = QUORVITAN_MODULE_WITHOUT_EDITOR;
+    std::ostringstream out;
+    std::string error;
+    EXPECT_FALSE(host::ShowEditor(settings, out, error));
+    EXPECT_NE(error.find("has no editor"), std::string::npos) << error;
+}
+
+}  // namespace

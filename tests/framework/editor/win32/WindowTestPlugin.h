@@ -1,0 +1,142 @@
+#pragma once
+
+// A plug-in over the VST 3 adapter whose editor is a real Win32 window: a knob with its value text
+// below it (a press on the text opens a text entry), a switch, and a list parameter whose control
+// opens the choice menu on a left press. Each control draws frames of one flat colour, so that the
+// tests can tell its state from the window's pixels.
+
+#include "framework/editor/IBitmapWidget.h"
+#include "framework/editor/ISwitchWidget.h"
+#include "framework/editor/win32/ICanvasWin.h"
+#include "framework/vst3/IEffectVST3.h"
+#include "raster/RasterMemBitmap.h"
+#include "tests/framework/editor/StripImage.h"
+#include "tests/framework/editor/TextKnob.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace window_test
+{
+
+class WindowTestPlugin : public IEffectVST3
+{
+public:
+    enum Param
+    {
+        kLevel,  // number 0 .. 1
+        kHold,   // switch
+        kModel,  // list of three
+        kCount,
+    };
+
+    static constexpr int32_t kWidth = 160;
+    static constexpr int32_t kHeight = 100;
+    static constexpr int32_t kKnobFrames = 5;
+    static constexpr const char* kModelTexts[3] = {"analog 1", "analog 2", "digital"};
+
+    // 0x00RRGGBB, as the window's pixels read back.
+    static constexpr uint32_t kBackground = 0x808080u;
+    static constexpr uint32_t kKnobColours[kKnobFrames] = {0x100000u, 0x200000u, 0x300000u, 0x400000u, 0x500000u};
+    static constexpr uint32_t kSwitchColours[2] = {0x001000u, 0x002000u};
+    static constexpr uint32_t kListColours[3] = {0x000010u, 0x000020u, 0x000030u};
+
+    static constexpr IBounds kKnobBounds{10, 10, 30, 40};
+    static constexpr int32_t kSwitchX = 40;
+    static constexpr int32_t kSwitchY = 10;
+    static constexpr IBounds kListBounds{60, 10, 100, 20};
+
+    WindowTestPlugin() : IEffectVST3(Config())
+    {
+        ParamRecordAt(kLevel)->InitAsNumber("level", 0.5, 0.0, 1.0, 0.01, "", 1.0);
+        ParamRecordAt(kHold)->InitAsSwitch("hold");
+        IParamRecord* model = ParamRecordAt(kModel);
+        model->type = kParamList;
+        model->InitAsNumber("model", 1.0, 0.0, 2.0, 1.0, "", 1.0);
+        for (int i = 0; i < 3; ++i) model->AddCaption(i, kModelTexts[i], 0.0);
+        MakeEditor();
+    }
+
+    ICanvasWin* Canvas() const { return static_cast<ICanvasWin*>(Editor()); }
+
+    // The knob: its frame above, its value text in the lowest rows, where a press opens a text entry.
+    class Knob : public TextKnob
+    {
+    public:
+        static constexpr int32_t kTextHeight = 10;
+        Knob(IEffectBase* plug, const IBounds& bounds, int32_t paramIndex, const IImageStrip& strip)
+            : TextKnob(plug, bounds, paramIndex, strip, kTextHeight)
+        {
+            entryDisabled = false;
+        }
+        void MousePressed(int32_t x, int32_t y, const IMouseKeys& keys) override
+        {
+            if (keys.left && y >= bounds.B - kTextHeight)
+                RequestValueEntry();
+            else
+                TextKnob::MousePressed(x, y, keys);
+        }
+    };
+
+    // The list: a frame per choice; a left press offers the choices in a menu.
+    class ListControl : public IBitmapWidget
+    {
+    public:
+        ListControl(IEffectBase* plug, int32_t x, int32_t y, int32_t paramIndex, const IImageStrip& strip)
+            : IBitmapWidget(plug, x, y, paramIndex, strip, IBlendMode::kCopy)
+        {
+            entryDisabled = false;
+        }
+        void MousePressed(int32_t, int32_t, const IMouseKeys& keys) override
+        {
+            if (keys.left) RequestValueEntry();
+        }
+    };
+
+private:
+    static IEffectConfig Config()
+    {
+        IEffectConfig config;
+        config.paramCount = kCount;
+        config.presetCount = 1;
+        config.effectName = "WindowTestPlugin";
+        return config;
+    }
+
+    static constexpr uint32_t Opaque(uint32_t rgb) { return 0xFF000000u | rgb; }
+
+    void MakeEditor()
+    {
+        auto* canvas = new ICanvasWin(this, kWidth, kHeight, 40);
+        // The module that holds this code: the test program, or the test plug-in's own module.
+        HMODULE module = nullptr;
+        GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           reinterpret_cast<LPCSTR>(&WindowTestPlugin::Opaque), &module);
+        canvas->SetModuleInstance(module);
+        using editor_test::StripImage;
+        backgroundImage = StripImage(kWidth, kHeight, {Opaque(kBackground)});
+        knobImage = StripImage(20, 20,
+                               {Opaque(kKnobColours[0]), Opaque(kKnobColours[1]), Opaque(kKnobColours[2]),
+                                Opaque(kKnobColours[3]), Opaque(kKnobColours[4])});
+        switchImage = StripImage(10, 10, {Opaque(kSwitchColours[0]), Opaque(kSwitchColours[1])});
+        listImage = StripImage(40, 10, {Opaque(kListColours[0]), Opaque(kListColours[1]), Opaque(kListColours[2])});
+        const IImageStrip background{backgroundImage.get(), kWidth, kHeight, 1, false};
+        const IImageStrip knobStrip{knobImage.get(), 20, 20 * kKnobFrames, kKnobFrames, false};
+        const IImageStrip switchStrip{switchImage.get(), 10, 20, 2, false};
+        const IImageStrip listStrip{listImage.get(), 40, 30, 3, false};
+        canvas->AppendControl(new IBitmapWidget(this, 0, 0, -1, background, IBlendMode::kCopy));
+        canvas->AppendControl(new Knob(this, kKnobBounds, kLevel, knobStrip));
+        canvas->AppendControl(new ISwitchWidget(this, kSwitchX, kSwitchY, kHold, switchStrip, IBlendMode::kCopy));
+        canvas->AppendControl(new ListControl(this, kListBounds.L, kListBounds.T, kModel, listStrip));
+        AttachEditor(canvas);
+    }
+
+    std::unique_ptr<RasterMemBitmap> backgroundImage;
+    std::unique_ptr<RasterMemBitmap> knobImage;
+    std::unique_ptr<RasterMemBitmap> switchImage;
+    std::unique_ptr<RasterMemBitmap> listImage;
+};
+
+}  // namespace window_test

@@ -1,0 +1,240 @@
+#include "tools/host/EditorShow.h"
+
+#include "tools/host/HostContext.h"
+#include "tools/host/ModuleClasses.h"
+#include "tools/host/ModuleLoader.h"
+#include "tools/host/PluginInstance.h"
+#include "tools/host/ProcessBlock.h"
+#include "tools/host/TestParameterChanges.h"
+#include "tools/host/TextFormat.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+
+#include <ostream>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+#endif
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace host
+{
+namespace
+{
+
+#ifdef _WIN32
+const char* const kFrameClass = "QuorvitanHostEditorFrame";
+
+LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CLOSE)
+    {
+        // The host removes the view first; the loop sees the window gone.
+        ShowWindow(window, SW_HIDE);
+        SetWindowLongPtrA(window, GWLP_USERDATA, 1);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND MakeFrame(const ViewRect& size, const std::string& title)
+{
+    WNDCLASSA frameClass{};
+    frameClass.lpfnWndProc = &FrameProc;
+    frameClass.hInstance = GetModuleHandleA(nullptr);
+    frameClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    frameClass.lpszClassName = kFrameClass;
+    RegisterClassA(&frameClass);
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
+    RECT outer{0, 0, size.getWidth(), size.getHeight()};
+    AdjustWindowRect(&outer, style, FALSE);
+    return CreateWindowExA(0, kFrameClass, title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
+                           outer.bottom - outer.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+// Serves the window's messages for the time given, or until the user closes the frame.
+void Serve(HWND frame, DWORD milliseconds)
+{
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    MSG message;
+    while ((milliseconds == 0 || GetTickCount64() < end) && GetWindowLongPtrA(frame, GWLP_USERDATA) == 0)
+    {
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+// The pixels as 8-bit RGB rows.
+std::vector<png_byte> RgbOf(const std::vector<uint32_t>& pixels)
+{
+    std::vector<png_byte> rgb(pixels.size() * 3);
+    for (size_t i = 0; i < pixels.size(); ++i)
+    {
+        rgb[i * 3] = static_cast<png_byte>(pixels[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<png_byte>(pixels[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<png_byte>(pixels[i]);
+    }
+    return rgb;
+}
+
+bool WritePng(const std::string& path, const std::vector<png_byte>& rgb, int width, int height, std::string& error)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return Failed(error, "cannot write " + path);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool written = false;
+    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0)
+    {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < height; ++y) png_write_row(png, &rgb[static_cast<size_t>(y) * width * 3]);
+        png_write_end(png, info);
+        written = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    written = std::fclose(file) == 0 && written;
+    if (!written)
+    {
+        std::remove(path.c_str());
+        return Failed(error, "cannot write " + path);
+    }
+    return true;
+}
+#endif
+
+// One block of silence that carries the settings to the plug-in.
+bool HandSettings(PluginInstance& instance, const std::string& className, const std::vector<ParamSetting>& changes,
+                  std::string& error)
+{
+    TestParameterChanges parameterChanges;
+    for (const ParamSetting& setting : changes)
+    {
+        ParamID id = 0;
+        if (!ResolveParameter(instance, className, setting.param, id, error)) return false;
+        parameterChanges.AddChange(id, 0, setting.normalised);
+        if (instance.controller) instance.controller->setParamNormalized(id, setting.normalised);
+    }
+    ProcessBlock block(instance.BlockLayout());
+    block.SetParameterChanges(&parameterChanges);
+    if (instance.processor->process(block.Data()) != kResultOk)
+        return Failed(error, "class " + Quoted(className) + " refused to process a block");
+    return true;
+}
+
+}  // namespace
+
+bool ShowEditor(const EditorSettings& settings, std::ostream& out, std::string& error)
+{
+    // Declared so that they go in the reverse order: instance, factory, context, module.
+    ModuleLoader loader;
+    HostContext context;
+    IPtr<IPluginFactory> factory;
+    PluginInstance instance{context};
+    if (!LoadModule(loader, settings.module, factory, error)) return false;
+    std::string className;
+    bool opened = false;
+    for (const ClassEntry& entry : Classes(*factory))
+    {
+        if (!IsAudioEffect(entry.info)) continue;
+        className = FieldText(entry.info.name);
+        if (!instance.Open(*factory, entry.info, error)) return false;
+        opened = true;
+        break;
+    }
+    if (!opened) return Failed(error, "module " + settings.module + " has no audio module class");
+    if (!instance.Prepare(PluginInstance::Preparation(), error) || !instance.Start(error)) return false;
+    if (!HandSettings(instance, className, settings.changes, error)) return false;
+
+    IPtr<IPlugView> view;
+    if (instance.controller) view = owned(instance.controller->createView(ViewType::kEditor));
+    if (!view) return Failed(error, "class " + Quoted(className) + " has no editor");
+    if (view->isPlatformTypeSupported(kPlatformTypeHWND) != kResultOk)
+        return Failed(error, "class " + Quoted(className) +
+                                 " offers no editor window here (its view refuses the \"HWND\" type)");
+    ViewRect size;
+    if (view->getSize(&size) != kResultOk || size.getWidth() <= 0 || size.getHeight() <= 0)
+        return Failed(error, "class " + Quoted(className) + " gives its editor no size");
+#ifdef _WIN32
+    HWND frame = MakeFrame(size, className);
+    if (frame == nullptr) return Failed(error, "cannot make a window for the editor");
+    if (view->attached(frame, kPlatformTypeHWND) != kResultOk)
+    {
+        DestroyWindow(frame);
+        return Failed(error, "class " + Quoted(className) + " could not open its editor window");
+    }
+    bool done = true;
+    if (!settings.screenshot.empty())
+    {
+        // A few ticks of the editor's timer: the first paints are on the screen.
+        Serve(frame, 300);
+        const std::vector<png_byte> rgb = RgbOf(ReadWindowPixels(frame, 0, 0, size.getWidth(), size.getHeight()));
+        done = !rgb.empty() && WritePng(settings.screenshot, rgb, size.getWidth(), size.getHeight(), error);
+        if (rgb.empty()) Failed(error, "cannot read the editor window's pixels");
+        if (done)
+            out << "wrote " << settings.screenshot << " (" << size.getWidth() << " x " << size.getHeight() << ")\n";
+    }
+    else
+        Serve(frame, static_cast<DWORD>(settings.seconds * 1000.0));
+    view->removed();
+    view = nullptr;
+    DestroyWindow(frame);
+    return done;
+#else
+    static_cast<void>(out);
+    return Failed(error, "the editor window needs Windows");
+#endif
+}
+
+std::vector<uint32_t> ReadWindowPixels(void* window, int x, int y, int width, int height)
+{
+    std::vector<uint32_t> pixels;
+#ifdef _WIN32
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HWND source = static_cast<HWND>(window);
+    HDC screen = GetDC(source);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap != nullptr)
+    {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, screen, x, y, SRCCOPY);
+        GdiFlush();
+        const auto* copied = static_cast<const uint32_t*>(bits);
+        pixels.assign(copied, copied + static_cast<size_t>(width) * height);
+        for (uint32_t& pixel : pixels) pixel &= 0xFFFFFFu;
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(source, screen);
+#else
+    static_cast<void>(window);
+    static_cast<void>(x);
+    static_cast<void>(y);
+    static_cast<void>(width);
+    static_cast<void>(height);
+#endif
+    return pixels;
+}
+
+}  // namespace host
