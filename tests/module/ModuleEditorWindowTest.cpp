@@ -9,6 +9,9 @@
 #include "product/EnvelopeParam.h"
 #include "raster/RasterDecodePng.h"
 #include "raster/RasterMemBitmap.h"
+#include "tools/host/EditorShow.h"
+#include "tools/host/Files.h"
+#include "tools/host/MidiFile.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 
@@ -17,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +92,16 @@ constexpr int kHistoryTop = 317;
 constexpr int kHistoryRight = 297;
 constexpr int kHistoryBottom = 367;
 
+// The pixels (0x..RRGGBB) that are dark as the history's trace is and its light ground and grid
+// are not.
+int DarkPixels(const std::vector<uint32_t>& pixels)
+{
+    int dark = 0;
+    for (uint32_t pixel : pixels)
+        if ((pixel >> 16 & 0xFF) < 0x80 && (pixel >> 8 & 0xFF) < 0x80 && (pixel & 0xFF) < 0x80) ++dark;
+    return dark;
+}
+
 class ModuleEditorWindow : public PluginTest
 {
 protected:
@@ -138,16 +152,11 @@ protected:
         return misses;
     }
 
-    // The pixels inside the history's box, in the rows from top to bottom, that are dark as its
-    // trace is and its light ground and grid are not.
+    // The pixels inside the history's box, in the rows from top to bottom, that are dark.
     int DarkHistoryPixels(int top, int bottom) const
     {
         const int width = kHistoryRight - kHistoryLeft;
-        const std::vector<uint32_t> shown = host::ReadWindowPixels(editor, kHistoryLeft, top, width, bottom - top);
-        int dark = 0;
-        for (uint32_t pixel : shown)
-            if ((pixel >> 16 & 0xFF) < 0x80 && (pixel >> 8 & 0xFF) < 0x80 && (pixel & 0xFF) < 0x80) ++dark;
-        return dark;
+        return DarkPixels(host::ReadWindowPixels(editor, kHistoryLeft, top, width, bottom - top));
     }
 
     void Post(UINT message, WPARAM wParam, LPARAM lParam)
@@ -297,6 +306,73 @@ TEST_F(ModuleEditorWindow, NotesThroughProcessDrawTheHistory)
         PumpFor(5);
     }
     EXPECT_TRUE(PumpUntil([&] { return DarkHistoryPixels(kHistoryTop, upperMiddle) > 0; }));
+}
+
+// --- The test host's editor command with the real module ---
+
+std::string OutputFile(const std::string& name)
+{
+    CreateDirectoryA(QUORVITAN_MODULE_TEST_OUTPUT, nullptr);
+    return std::string(QUORVITAN_MODULE_TEST_OUTPUT) + "/" + name;
+}
+
+// A MIDI file of one note held from the start for a second (480 ticks a beat at 120 bpm).
+std::string OneSecondNote()
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(host::MidiFile::EncodeFormat0(480, {}, {{0, 0x90, 60, 100}, {960, 0x80, 60, 0}}, bytes, error))
+        << error;
+    const std::string path = OutputFile("one-second-note.mid");
+    EXPECT_TRUE(host::WriteBytes(path, bytes, error)) << error;
+    return path;
+}
+
+TEST(HostEditorCommandWithTheModule, PlaysTheNotesOfAMidiFileIntoTheHistory)
+{
+    const struct
+    {
+        const char* what;
+        bool notes;
+    } cases[] = {
+        {"without notes", false},
+        {"with a note held for a second", true},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.what);
+        host::EditorSettings settings;
+        settings.module = QUORVITAN_BUNDLE_DIR;
+        settings.screenshot = OutputFile("history.png");
+        if (entry.notes) settings.midi = OneSecondNote();
+        std::ostringstream out;
+        std::string error;
+        ASSERT_TRUE(host::ShowEditor(settings, out, error)) << error;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(host::ReadBytes(settings.screenshot, bytes, error)) << error;
+        const std::unique_ptr<RasterMemBitmap> image = RasterDecodePng(bytes.data(), bytes.size());
+        ASSERT_NE(image, nullptr);
+        // The upper half of the box: a trace there is a note's.
+        std::vector<uint32_t> upper;
+        for (int y = kHistoryTop; y < (kHistoryTop + kHistoryBottom) / 2; ++y)
+            for (int x = kHistoryLeft; x < kHistoryRight; ++x) upper.push_back(*image->PixelAddress(x, y) & 0xFFFFFFu);
+        EXPECT_EQ(DarkPixels(upper) > 0, entry.notes);
+    }
+}
+
+TEST(HostEditorCommandWithTheModule, RefusesAFileThatIsNoMidiFile)
+{
+    std::string error;
+    const std::string path = OutputFile("not-midi.mid");
+    ASSERT_TRUE(host::WriteBytes(path, {'R', 'I', 'F', 'F', 0, 0, 0, 0}, error)) << error;
+    host::EditorSettings settings;
+    settings.module = QUORVITAN_BUNDLE_DIR;
+    settings.screenshot = OutputFile("never.png");
+    settings.midi = path;
+    std::ostringstream out;
+    EXPECT_FALSE(host::ShowEditor(settings, out, error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_EQ(GetFileAttributesA(settings.screenshot.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace
