@@ -368,6 +368,7 @@ TEST(HostEditorCommandWithTheModule, RefusesAFileThatIsNoMidiFile)
     host::EditorSettings settings;
     settings.module = QUORVITAN_BUNDLE_DIR;
     settings.screenshot = OutputFile("never.png");
+    DeleteFileA(settings.screenshot.c_str());
     settings.midi = path;
     std::ostringstream out;
     EXPECT_FALSE(host::ShowEditor(settings, out, error));
