@@ -85,6 +85,8 @@ public:
     Steinberg::Vst::IAudioProcessor* Processor() const { return instance.processor; }
     Steinberg::Vst::IEditController* Controller() const { return instance.controller; }
     const BufferLayout& Layout() const { return layout; }
+    // What the controller asked of its host.
+    host::TestComponentHandler& Handler() { return instance.handler; }
 
     // What the next block carries (MIDI channel 0, pitch 60); Process clears it.
     void NoteOn(Steinberg::int32 offset, float velocity = 1.0f);

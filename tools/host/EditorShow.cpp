@@ -1,10 +1,14 @@
 #include "tools/host/EditorShow.h"
 
+#include "tools/host/Files.h"
 #include "tools/host/HostContext.h"
+#include "tools/host/MidiDelivery.h"
+#include "tools/host/MidiFile.h"
 #include "tools/host/ModuleClasses.h"
 #include "tools/host/ModuleLoader.h"
 #include "tools/host/PluginInstance.h"
 #include "tools/host/ProcessBlock.h"
+#include "tools/host/TestEventList.h"
 #include "tools/host/TestParameterChanges.h"
 #include "tools/host/TextFormat.h"
 
@@ -135,6 +139,45 @@ bool HandSettings(PluginInstance& instance, const std::string& className, const 
     return true;
 }
 
+// Longer files are refused: they would keep the window from opening for a long time.
+constexpr double kLongestNotes = 3600.0;
+
+// The notes of a MIDI file, played through blocks of silence up to its last message, each at its
+// sample. Controllers and other messages are left out: only notes move the envelope's history.
+bool PlayNotes(PluginInstance& instance, const std::string& path, std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    std::string problem;
+    MidiFile midi;
+    if (!ReadBytes(path, bytes, error)) return false;
+    if (!midi.Decode(bytes, problem)) return Failed(error, path + ": " + problem);
+    if (midi.events.empty()) return true;
+    if (!(midi.events.back().seconds <= kLongestNotes))
+        return Failed(error, path + ": notes longer than " + std::to_string(static_cast<int>(kLongestNotes)) +
+                                 " seconds are not played into the editor");
+    const double rate = instance.Setup().sampleRate;
+    const int64_t frames = instance.Setup().maxSamplesPerBlock;
+    const int64_t end = SampleAt(midi.events.back().seconds, rate) + 1;
+    TestEventList events;
+    ProcessBlock block(instance.BlockLayout());
+    block.SetEvents(&events);
+    size_t next = 0;
+    for (int64_t start = 0; start < end; start += frames)
+    {
+        events.Clear();
+        for (; next < midi.events.size() && SampleAt(midi.events[next].seconds, rate) < start + frames; ++next)
+        {
+            Event event{};
+            if (!AsEvent(midi.events[next], event)) continue;
+            event.sampleOffset = static_cast<int32>(SampleAt(midi.events[next].seconds, rate) - start);
+            events.Add(event);
+        }
+        if (instance.processor->process(block.Data()) != kResultOk)
+            return Failed(error, "the plug-in refused to process the notes of " + path);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ShowEditor(const EditorSettings& settings, std::ostream& out, std::string& error)
@@ -158,6 +201,7 @@ bool ShowEditor(const EditorSettings& settings, std::ostream& out, std::string& 
     if (!opened) return Failed(error, "module " + settings.module + " has no audio module class");
     if (!instance.Prepare(PluginInstance::Preparation(), error) || !instance.Start(error)) return false;
     if (!HandSettings(instance, className, settings.changes, error)) return false;
+    if (!settings.midi.empty() && !PlayNotes(instance, settings.midi, error)) return false;
 
     IPtr<IPlugView> view;
     if (instance.controller) view = owned(instance.controller->createView(ViewType::kEditor));

@@ -22,11 +22,14 @@ struct EditorSettings
     double seconds = 0.0;
     // Parameter values (normalised) that one block hands to the plug-in before the editor opens.
     std::vector<ParamSetting> changes;
+    // "" for none: a MIDI file whose notes are played through blocks of silence after the settings,
+    // up to its last message, before the editor opens; its history then shows them.
+    std::string midi;
 };
 
 // Opens the editor of the first audio module class of the module in a top-level window of its own,
 // as a host does: the plug-in is set up and started, one block of silence carries the settings,
-// the view is made and attached into the window, which the calling thread then serves. False, with
+// blocks of silence carry the MIDI file's notes when one is given, the view is made and attached into the window, which the calling thread then serves. False, with
 // the message in error, when a step fails: among them a class without an editor, and every
 // platform but Windows, where no editor window can open. UI thread (the calling one).
 bool ShowEditor(const EditorSettings& settings, std::ostream& out, std::string& error);

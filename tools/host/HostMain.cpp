@@ -41,10 +41,12 @@ const char* const kUsage =
     "      saved state replace their files only once written whole; on a terminal the render shows\n"
     "      its progress on standard error\n"
     "  quorvitan-host editor MODULE [--screenshot FILE.png] [--seconds N] [--set ID=VALUE ...]\n"
+    "                        [--midi NOTES.mid]\n"
     "      opens the editor of the first audio module class of MODULE in a window of its own (Windows,\n"
     "      or under Wine); --screenshot writes the window's pixels as a PNG file after the first paints\n"
     "      and ends; --seconds closes the window after that time (default: when the user closes it);\n"
-    "      --set hands a parameter value to the plug-in before the editor opens\n"
+    "      --set hands a parameter value to the plug-in before the editor opens; --midi plays the\n"
+    "      file's notes through blocks of silence before it opens, which its history then shows\n"
     "  quorvitan-host make-demo FOLDER\n"
     "      writes demo-input.wav and demo-notes.mid into FOLDER\n"
     "MODULE is a bundle folder NAME.vst3 or the module binary itself.\n";
@@ -192,6 +194,8 @@ bool ParseEditor(const std::vector<std::string>& args, host::EditorSettings& set
                 return Problem(problem, "--set takes ID=VALUE with VALUE 0 .. 1, not " + value);
             settings.changes.push_back(setting);
         }
+        else if (option == "--midi")
+            settings.midi = value;
         else
             return Problem(problem, "unknown option " + option);
     }

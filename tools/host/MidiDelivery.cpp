@@ -1,5 +1,8 @@
 #include "tools/host/MidiDelivery.h"
 
+#include <cmath>
+#include <limits>
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
@@ -54,6 +57,15 @@ bool AsController(const MidiFile::Event& message, CtrlNumber& controller, ParamV
         return true;
     default: return false;
     }
+}
+
+int64_t SampleAt(double seconds, double sampleRate)
+{
+    constexpr double kBeyond = 9.2e18;  // just inside the int64 range
+    const double sample = std::floor(seconds * sampleRate + 0.5);
+    if (!(sample < kBeyond)) return std::numeric_limits<int64_t>::max();
+    if (sample < -kBeyond) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(sample);
 }
 
 }  // namespace host

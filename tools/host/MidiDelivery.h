@@ -6,6 +6,8 @@
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 #include "pluginterfaces/vst/vsttypes.h"
 
+#include <cstdint>
+
 namespace host
 {
 
@@ -22,5 +24,10 @@ bool AsEvent(const MidiFile::Event& message, Steinberg::Vst::Event& event);
 // with both unchanged, for other messages.
 bool AsController(const MidiFile::Event& message, Steinberg::Vst::CtrlNumber& controller,
                   Steinberg::Vst::ParamValue& value);
+
+// The sample at a time: time × rate, rounded. Held to the int64 range, so that a time far past
+// the end of the input (or a message of a MIDI file hours long) stays past it instead of
+// overflowing into the range of the input.
+int64_t SampleAt(double seconds, double sampleRate);
 
 }  // namespace host

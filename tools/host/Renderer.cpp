@@ -28,18 +28,6 @@ constexpr int32 kEventsPerBlock = 1024;
 constexpr int32 kQueuesPerBlock = 64;
 constexpr int32 kPointsPerQueue = 512;
 
-// The sample at a time: time × rate, rounded. Held to the int64 range, so that a time far past
-// the end of the input (or a message of a MIDI file hours long) stays past it instead of
-// overflowing into the range of the input.
-int64_t SampleAt(double seconds, double sampleRate)
-{
-    constexpr double kBeyond = 9.2e18;  // just inside the int64 range
-    const double sample = std::floor(seconds * sampleRate + 0.5);
-    if (!(sample < kBeyond)) return std::numeric_limits<int64_t>::max();
-    if (sample < -kBeyond) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(sample);
-}
-
 template <typename Timed>
 void SortBySample(std::vector<Timed>& timed)
 {

@@ -3,6 +3,7 @@
 // are read from the component handler's record and from the window's pixels.
 
 #include "tests/framework/editor/win32/WindowTestPlugin.h"
+#include "tests/support/WindowPump.h"
 
 #include "framework/editor/IChoiceMenu.h"
 #include "raster/RasterDecodePng.h"
@@ -29,6 +30,10 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using Call = host::TestComponentHandler::Call;
+using window_test::At;
+using window_test::PixelAt;
+using window_test::PumpFor;
+using window_test::PumpUntil;
 using window_test::WindowTestPlugin;
 
 namespace
@@ -65,44 +70,6 @@ HWND MakeHostWindow()
     EXPECT_TRUE(registered);
     return CreateWindowExA(0, kHostClass, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
-}
-
-void PumpFor(DWORD milliseconds)
-{
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    MSG message;
-    while (GetTickCount64() < end)
-    {
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-        {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        Sleep(2);
-    }
-}
-
-// Pumps until the condition holds; false when it did not within a few seconds.
-bool PumpUntil(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 300; ++i)
-    {
-        if (done()) return true;
-        PumpFor(10);
-    }
-    return done();
-}
-
-// The window's pixel as 0x00RRGGBB.
-uint32_t PixelAt(HWND window, int x, int y)
-{
-    const std::vector<uint32_t> pixel = host::ReadWindowPixels(window, x, y, 1, 1);
-    return pixel.empty() ? 0xFF000000u : pixel[0];
-}
-
-LPARAM At(int x, int y)
-{
-    return MAKELPARAM(x, y);
 }
 
 bool ClassRegistered()

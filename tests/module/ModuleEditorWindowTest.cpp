@@ -1,0 +1,380 @@
+// The real module's editor in a real top-level host window: the view is attached as a host
+// attaches it, messages are posted to the editor's window as the system would deliver them, the
+// audio side is driven through process, and the effects are read from the component handler's
+// record and from the window's pixels, against the artwork the module is built from.
+
+#include "tests/module/ModuleFixture.h"
+#include "tests/support/WindowPump.h"
+
+#include "product/EnvelopeParam.h"
+#include "raster/RasterDecodePng.h"
+#include "raster/RasterMemBitmap.h"
+#include "tools/host/EditorShow.h"
+#include "tools/host/Files.h"
+#include "tools/host/MidiFile.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using Call = host::TestComponentHandler::Call;
+using window_test::At;
+using window_test::PixelAt;
+using window_test::PumpFor;
+using window_test::PumpUntil;
+
+namespace module_test
+{
+namespace
+{
+
+const char* const kHostClass = "QuorvitanModuleTestHostWindow";
+
+HWND MakeHostWindow()
+{
+    static const bool registered = []
+    {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = &DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = kHostClass;
+        return RegisterClassA(&windowClass) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    return CreateWindowExA(0, kHostClass, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 480, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+// One picture of the artwork, decoded as the editor decodes it; null when it cannot be read.
+std::unique_ptr<RasterMemBitmap> Artwork(const std::string& file)
+{
+    std::ifstream in(std::string(QUORVITAN_ARTWORK_DIR) + "/" + file, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.empty() ? nullptr : RasterDecodePng(bytes.data(), bytes.size());
+}
+
+uint32_t ArtworkPixel(const RasterMemBitmap& image, int x, int y)
+{
+    return *image.PixelAddress(x, y);
+}
+
+bool Opaque(uint32_t argb)
+{
+    return argb >> 24 == 0xFF;
+}
+
+constexpr int kKnobSize = 48;
+constexpr int kKnobFrames = 65;
+
+struct KnobPlace
+{
+    const char* name;
+    EnvelopeParam param;
+    int left;
+    int top;
+    const char* image;
+};
+const KnobPlace kAttackKnob{"attack time", kAttackTime, 50, 140, "img/knob_left_darkblue_48.png"};
+const KnobPlace kBottomKnob{"bottom level", kBottomLevel, 26, 224, "img/knob_left_red_48.png"};
+
+// The inside of the history's box, without its frame.
+constexpr int kHistoryLeft = 45;
+constexpr int kHistoryTop = 317;
+constexpr int kHistoryRight = 297;
+constexpr int kHistoryBottom = 367;
+
+// The pixels (0x..RRGGBB) that are dark as the history's trace is and its light ground and grid
+// are not.
+int DarkPixels(const std::vector<uint32_t>& pixels)
+{
+    int dark = 0;
+    for (uint32_t pixel : pixels)
+        if ((pixel >> 16 & 0xFF) < 0x80 && (pixel >> 8 & 0xFF) < 0x80 && (pixel & 0xFF) < 0x80) ++dark;
+    return dark;
+}
+
+class ModuleEditorWindow : public PluginTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginTest::SetUp();
+        if (HasFatalFailure()) return;
+        background = Artwork("backgrounds/QxQuorvitan_Background.png");
+        about = Artwork("backgrounds/QxQuorvitan_About.png");
+        ASSERT_NE(background, nullptr);
+        ASSERT_NE(about, nullptr);
+        view = owned(session.Controller()->createView(ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        host = MakeHostWindow();
+        ASSERT_EQ(view->attached(host, kPlatformTypeHWND), kResultOk);
+        attached = true;
+        editor = FindWindowExA(host, nullptr, "IEffectWndClass", "IEffect");
+        ASSERT_NE(editor, nullptr);
+        // The first paints: the title strip shows the background.
+        ASSERT_TRUE(PumpUntil([&] { return PixelAt(editor, 200, 25) == BackgroundAt(200, 25); }));
+    }
+    void TearDown() override
+    {
+        if (attached) view->removed();
+        view = nullptr;
+        if (host != nullptr) DestroyWindow(host);
+        PumpFor(10);
+        PluginTest::TearDown();
+    }
+
+    uint32_t BackgroundAt(int x, int y) const { return ArtworkPixel(*background, x, y) & 0xFFFFFFu; }
+
+    // How many of the opaque pixels of the knob's frame (counted from 0) the window does not show
+    // where the knob stands; -1 when its picture cannot be read.
+    int KnobFrameMisses(const KnobPlace& knob, int frame) const
+    {
+        const std::unique_ptr<RasterMemBitmap> strip = Artwork(knob.image);
+        if (strip == nullptr) return -1;
+        const std::vector<uint32_t> shown = host::ReadWindowPixels(editor, knob.left, knob.top, kKnobSize, kKnobSize);
+        if (shown.size() != static_cast<size_t>(kKnobSize * kKnobSize)) return -1;
+        int misses = 0;
+        for (int y = 0; y < kKnobSize; ++y)
+            for (int x = 0; x < kKnobSize; ++x)
+            {
+                const uint32_t art = ArtworkPixel(*strip, x, frame * kKnobSize + y);
+                if (Opaque(art) && (art & 0xFFFFFFu) != shown[static_cast<size_t>(y * kKnobSize + x)]) ++misses;
+            }
+        return misses;
+    }
+
+    // The pixels inside the history's box, in the rows from top to bottom, that are dark.
+    int DarkHistoryPixels(int top, int bottom) const
+    {
+        const int width = kHistoryRight - kHistoryLeft;
+        return DarkPixels(host::ReadWindowPixels(editor, kHistoryLeft, top, width, bottom - top));
+    }
+
+    void Post(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        PostMessageA(editor, message, wParam, lParam);
+        PumpFor(40);
+    }
+
+    // The calls of the handler about one parameter.
+    std::vector<Call> CallsAbout(ParamID id)
+    {
+        std::vector<Call> about;
+        for (const Call& call : session.Handler().Calls())
+            if (call.id == id && (call.kind == Call::Kind::kBeginEdit || call.kind == Call::Kind::kPerformEdit ||
+                                  call.kind == Call::Kind::kEndEdit))
+                about.push_back(call);
+        return about;
+    }
+
+    std::unique_ptr<RasterMemBitmap> background;
+    std::unique_ptr<RasterMemBitmap> about;
+    IPtr<IPlugView> view;
+    HWND host = nullptr;
+    HWND editor = nullptr;
+    bool attached = false;
+};
+
+TEST_F(ModuleEditorWindow, ShowsTheBackgroundAndTheKnobsAtTheirValues)
+{
+    const struct
+    {
+        const char* what;
+        int x;
+        int y;
+    } grounds[] = {
+        {"the title strip", 200, 25},
+        {"the title strip's left end", 20, 30},
+        {"the margin right of the drawings", 395, 80},
+        {"the ground below the history", 200, 380},
+    };
+    for (const auto& ground : grounds)
+        EXPECT_EQ(PixelAt(editor, ground.x, ground.y), BackgroundAt(ground.x, ground.y)) << ground.what;
+
+    // Each knob shows the frame of its value, its body's colour at its centre among the rest.
+    for (const KnobPlace& knob : {kAttackKnob, kBottomKnob})
+    {
+        SCOPED_TRACE(knob.name);
+        const double value = session.Controller()->getParamNormalized(knob.param);
+        const int frame = static_cast<int>((kKnobFrames - 1) * value + 0.5);
+        EXPECT_EQ(KnobFrameMisses(knob, frame), 0) << "frame " << frame;
+    }
+}
+
+TEST_F(ModuleEditorWindow, AClickOnTheTitleStripOpensTheAboutPageAndAnotherClosesIt)
+{
+    // A spot where the about page differs from what the editor shows without it.
+    int probeX = -1;
+    int probeY = -1;
+    for (int y = 60; y < 130 && probeX < 0; ++y)
+        for (int x = 20; x < 380 && probeX < 0; ++x)
+        {
+            const uint32_t page = ArtworkPixel(*about, x, y);
+            if (Opaque(page) && (page & 0xFFFFFFu) != PixelAt(editor, x, y))
+            {
+                probeX = x;
+                probeY = y;
+            }
+        }
+    ASSERT_GE(probeX, 0) << "the about page looks like the editor";
+    const uint32_t page = ArtworkPixel(*about, probeX, probeY) & 0xFFFFFFu;
+    const uint32_t closed = PixelAt(editor, probeX, probeY);
+
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, At(200, 25));
+    Post(WM_LBUTTONUP, 0, At(200, 25));
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(editor, probeX, probeY) == page; }))
+        << "at (" << probeX << ", " << probeY << ")";
+
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, At(200, 100));
+    Post(WM_LBUTTONUP, 0, At(200, 100));
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(editor, probeX, probeY) == closed; }));
+    EXPECT_TRUE(CallsAbout(kAttackTime).empty()) << "the click reached a control under the page";
+}
+
+TEST_F(ModuleEditorWindow, PointerGesturesReachTheHostAsEdits)
+{
+    const struct
+    {
+        const char* what;
+        ParamID id;
+        int pressX;
+        int pressY;
+        int releaseX;
+        int releaseY;
+    } gestures[] = {
+        {"a drag up on the attack time knob", kAttackTime, 74, 164, 74, 104},
+        {"a drag up on the bottom level knob", kBottomLevel, 50, 248, 50, 188},
+        {"a click on the velocity switch", kVelocity, 160, 248, 160, 248},
+        {"a click on the attack time x 10 switch", kAttackTimeX10, 108, 150, 108, 150},
+    };
+    for (const auto& gesture : gestures)
+    {
+        SCOPED_TRACE(gesture.what);
+        const double before = session.Controller()->getParamNormalized(gesture.id);
+        session.Handler().ClearCalls();
+        Post(WM_LBUTTONDOWN, MK_LBUTTON, At(gesture.pressX, gesture.pressY));
+        for (int step = 1; step <= 4; ++step)
+        {
+            const int x = gesture.pressX + (gesture.releaseX - gesture.pressX) * step / 4;
+            const int y = gesture.pressY + (gesture.releaseY - gesture.pressY) * step / 4;
+            Post(WM_MOUSEMOVE, MK_LBUTTON, At(x, y));
+        }
+        Post(WM_LBUTTONUP, 0, At(gesture.releaseX, gesture.releaseY));
+
+        const std::vector<Call> calls = CallsAbout(gesture.id);
+        ASSERT_GE(calls.size(), 3u);
+        EXPECT_EQ(calls.front(), Call::BeginEdit(gesture.id));
+        EXPECT_EQ(calls.back(), Call::EndEdit(gesture.id));
+        for (size_t i = 1; i + 1 < calls.size(); ++i) EXPECT_EQ(calls[i].kind, Call::Kind::kPerformEdit) << i;
+        EXPECT_GT(calls[calls.size() - 2].value, before);
+    }
+}
+
+TEST_F(ModuleEditorWindow, AutomationThroughProcessMovesTheKnob)
+{
+    for (const double value : {1.0, 0.0, 1.0})
+    {
+        SCOPED_TRACE(value);
+        const int frame = static_cast<int>((kKnobFrames - 1) * value + 0.5);
+        session.Change(kAttackTime, value);
+        ASSERT_EQ(session.Process(), kResultOk);
+        EXPECT_TRUE(PumpUntil([&] { return KnobFrameMisses(kAttackKnob, frame) == 0; }));
+    }
+}
+
+TEST_F(ModuleEditorWindow, NotesThroughProcessDrawTheHistory)
+{
+    // Silence first: the trace lies on the box's floor, its upper half stays light.
+    for (int block = 0; block < 20; ++block) ASSERT_EQ(session.Process(), kResultOk);
+    PumpFor(200);
+    const int upperMiddle = (kHistoryTop + kHistoryBottom) / 2;
+    ASSERT_EQ(DarkHistoryPixels(kHistoryTop, upperMiddle), 0);
+
+    session.NoteOn(0);
+    for (int block = 0; block < 40; ++block)
+    {
+        ASSERT_EQ(session.Process(), kResultOk);
+        PumpFor(5);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return DarkHistoryPixels(kHistoryTop, upperMiddle) > 0; }));
+}
+
+// --- The test host's editor command with the real module ---
+
+std::string OutputFile(const std::string& name)
+{
+    CreateDirectoryA(QUORVITAN_MODULE_TEST_OUTPUT, nullptr);
+    return std::string(QUORVITAN_MODULE_TEST_OUTPUT) + "/" + name;
+}
+
+// A MIDI file of one note held from the start for a second (480 ticks a beat at 120 bpm).
+std::string OneSecondNote()
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(host::MidiFile::EncodeFormat0(480, {}, {{0, 0x90, 60, 100}, {960, 0x80, 60, 0}}, bytes, error))
+        << error;
+    const std::string path = OutputFile("one-second-note.mid");
+    EXPECT_TRUE(host::WriteBytes(path, bytes, error)) << error;
+    return path;
+}
+
+TEST(HostEditorCommandWithTheModule, PlaysTheNotesOfAMidiFileIntoTheHistory)
+{
+    const struct
+    {
+        const char* what;
+        bool notes;
+    } cases[] = {
+        {"without notes", false},
+        {"with a note held for a second", true},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.what);
+        host::EditorSettings settings;
+        settings.module = QUORVITAN_BUNDLE_DIR;
+        settings.screenshot = OutputFile("history.png");
+        if (entry.notes) settings.midi = OneSecondNote();
+        std::ostringstream out;
+        std::string error;
+        ASSERT_TRUE(host::ShowEditor(settings, out, error)) << error;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(host::ReadBytes(settings.screenshot, bytes, error)) << error;
+        const std::unique_ptr<RasterMemBitmap> image = RasterDecodePng(bytes.data(), bytes.size());
+        ASSERT_NE(image, nullptr);
+        // The upper half of the box: a trace there is a note's.
+        std::vector<uint32_t> upper;
+        for (int y = kHistoryTop; y < (kHistoryTop + kHistoryBottom) / 2; ++y)
+            for (int x = kHistoryLeft; x < kHistoryRight; ++x) upper.push_back(*image->PixelAddress(x, y) & 0xFFFFFFu);
+        EXPECT_EQ(DarkPixels(upper) > 0, entry.notes);
+    }
+}
+
+TEST(HostEditorCommandWithTheModule, RefusesAFileThatIsNoMidiFile)
+{
+    std::string error;
+    const std::string path = OutputFile("not-midi.mid");
+    ASSERT_TRUE(host::WriteBytes(path, {'R', 'I', 'F', 'F', 0, 0, 0, 0}, error)) << error;
+    host::EditorSettings settings;
+    settings.module = QUORVITAN_BUNDLE_DIR;
+    settings.screenshot = OutputFile("never.png");
+    DeleteFileA(settings.screenshot.c_str());
+    settings.midi = path;
+    std::ostringstream out;
+    EXPECT_FALSE(host::ShowEditor(settings, out, error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_EQ(GetFileAttributesA(settings.screenshot.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
+}  // namespace module_test

@@ -1,0 +1,56 @@
+#pragma once
+
+// What the Windows tests of an editor's window use to drive it as the system would: serving the
+// calling thread's messages for a while or until something holds, and reading one pixel back.
+// UI thread (the test's).
+
+#include "tools/host/EditorShow.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace window_test
+{
+
+inline void PumpFor(DWORD milliseconds)
+{
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    MSG message;
+    while (GetTickCount64() < end)
+    {
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        Sleep(2);
+    }
+}
+
+// Pumps until the condition holds; false when it did not within a few seconds.
+inline bool PumpUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 300; ++i)
+    {
+        if (done()) return true;
+        PumpFor(10);
+    }
+    return done();
+}
+
+// The window's pixel as 0x00RRGGBB.
+inline uint32_t PixelAt(HWND window, int x, int y)
+{
+    const std::vector<uint32_t> pixel = host::ReadWindowPixels(window, x, y, 1, 1);
+    return pixel.empty() ? 0xFF000000u : pixel[0];
+}
+
+inline LPARAM At(int x, int y)
+{
+    return MAKELPARAM(x, y);
+}
+
+}  // namespace window_test
