@@ -279,6 +279,29 @@ TEST_F(ModuleEditorWindow, PointerGesturesReachTheHostAsEdits)
     }
 }
 
+TEST_F(ModuleEditorWindow, AValueTypedIntoAKnobsTextReachesTheHostAsAnEdit)
+{
+    // The attack time knob's text, under its image.
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, At(74, 195));
+    Post(WM_LBUTTONUP, 0, At(74, 195));
+    HWND entry = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (entry = FindWindowExA(editor, nullptr, "EDIT", nullptr)) != nullptr; }));
+    session.Handler().ClearCalls();
+    SetWindowTextA(entry, "50");
+    SendMessageA(entry, WM_KEYDOWN, VK_RETURN, 0);
+    PumpFor(80);
+
+    const std::vector<Call> calls = CallsAbout(kAttackTime);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0], Call::BeginEdit(kAttackTime));
+    EXPECT_EQ(calls[2], Call::EndEdit(kAttackTime));
+    String128 text{};
+    ASSERT_EQ(session.Controller()->getParamStringByValue(kAttackTime, calls[1].value, text), kResultOk);
+    std::string shown;
+    for (const char16* c = text; *c != 0; ++c) shown += static_cast<char>(*c);
+    EXPECT_EQ(shown.rfind("50", 0), 0u) << shown;
+}
+
 TEST_F(ModuleEditorWindow, AutomationThroughProcessMovesTheKnob)
 {
     for (const double value : {1.0, 0.0, 1.0})
