@@ -262,7 +262,15 @@ protected:
     HWND Open()
     {
         session.Click(20, 35);
-        return FindWindowExA(session.editor, nullptr, "EDIT", nullptr);
+        // The entry opens on the editor's timer: wait for it rather than for a fixed time.
+        HWND entry = nullptr;
+        window_test::PumpUntil(
+            [&]
+            {
+                entry = FindWindowExA(session.editor, nullptr, "EDIT", nullptr);
+                return entry != nullptr;
+            });
+        return entry;
     }
     void Type(HWND entry, const char* text)
     {
