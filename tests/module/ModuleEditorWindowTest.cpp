@@ -41,17 +41,7 @@ const char* const kHostClass = "QuorvitanModuleTestHostWindow";
 
 HWND MakeHostWindow()
 {
-    static const bool registered = []
-    {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = &DefWindowProcA;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = kHostClass;
-        return RegisterClassA(&windowClass) != 0;
-    }();
-    EXPECT_TRUE(registered);
-    return CreateWindowExA(0, kHostClass, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 480, nullptr, nullptr,
-                           GetModuleHandleA(nullptr), nullptr);
+    return window_test::MakeHostWindow(kHostClass, &DefWindowProcA, 500, 480);
 }
 
 // One picture of the artwork, decoded as the editor decodes it; null when it cannot be read.

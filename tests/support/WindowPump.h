@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -39,6 +41,24 @@ inline bool PumpUntil(const std::function<bool()>& done)
         PumpFor(10);
     }
     return done();
+}
+
+// A visible top-level window standing in for a host's, of a class that is registered with
+// `procedure` on its first use in the test program.
+inline HWND MakeHostWindow(const char* className, WNDPROC procedure, int width, int height)
+{
+    WNDCLASSA windowClass{};
+    const bool registered = GetClassInfoA(GetModuleHandleA(nullptr), className, &windowClass) || [&]
+    {
+        windowClass = WNDCLASSA{};
+        windowClass.lpfnWndProc = procedure;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = className;
+        return RegisterClassA(&windowClass) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    return CreateWindowExA(0, className, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, width, height, nullptr,
+                           nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
 // The window's pixel as 0x00RRGGBB.

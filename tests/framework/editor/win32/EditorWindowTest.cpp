@@ -59,17 +59,7 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 HWND MakeHostWindow()
 {
-    static const bool registered = []
-    {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = &HostWindowProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = kHostClass;
-        return RegisterClassA(&windowClass) != 0;
-    }();
-    EXPECT_TRUE(registered);
-    return CreateWindowExA(0, kHostClass, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
-                           GetModuleHandleA(nullptr), nullptr);
+    return window_test::MakeHostWindow(kHostClass, &HostWindowProc, 400, 300);
 }
 
 bool ClassRegistered()
