@@ -25,6 +25,7 @@ ICanvas::ICanvas(IEffectBase* plug, int32_t width, int32_t height, int32_t fps)
 
 ICanvas::~ICanvas()
 {
+    delete fallbackKeyControl;
     controls.DeleteAllOwned<IWidget>();
 }
 
@@ -47,6 +48,13 @@ bool ICanvas::AddBackground(int32_t resourceId, const char* fileName)
     if (controls.InsertAt(0, background) != nullptr) return true;
     delete background;
     return false;
+}
+
+void ICanvas::SetFallbackKeyControl(IWidget* control)
+{
+    if (control == fallbackKeyControl) return;
+    delete fallbackKeyControl;
+    fallbackKeyControl = control;
 }
 
 IWidget* ICanvas::GetControl(int32_t index) const
@@ -182,6 +190,16 @@ void ICanvas::ApplyTaken(const IEditorHandOver& taken)
         IWidget* control = GetControl(i);
         if (taken.HasParamValue(control->ParamIndex()))
             control->ReceivePlugValue(taken.ParamValue(control->ParamIndex()));
+        // A parameter reaches the first of the control's links that follows it, not the later ones.
+        for (int32_t link = 0; link < control->AuxLinkCount(); ++link)
+        {
+            const int32_t index = control->AuxLinkAt(link)->paramIndex;
+            if (!taken.HasParamValue(index)) continue;
+            bool first = true;
+            for (int32_t earlier = 0; earlier < link && first; ++earlier)
+                first = control->AuxLinkAt(earlier)->paramIndex != index;
+            if (first) control->ReceiveAuxValue(link, taken.ParamValue(index));
+        }
     }
     for (int32_t slot = 0; slot < labelCount; ++slot)
     {
@@ -267,6 +285,11 @@ bool ICanvas::CollectDirtyArea(IBounds* area)
 bool ICanvas::RenderArea(const IBounds& area)
 {
     if (controls.Count() == 0) return true;
+    if (!clipToUpdateArea)
+    {
+        RenderDirtyControls();
+        return PresentArea(area);
+    }
     paintClip = area;
     if (backBuffer != nullptr)
     {
@@ -278,6 +301,60 @@ bool ICanvas::RenderArea(const IBounds& area)
     }
     for (int32_t i = 0; i < controls.Count(); ++i) GetControl(i)->MarkClean();
     return PresentArea(area);
+}
+
+void ICanvas::RenderDirtyControls()
+{
+    const bool draw = backBuffer != nullptr;
+    IWidget* background = GetControl(0);
+    if (background->NeedsRedraw())
+    {
+        // The whole editor, every control once.
+        paintClip = background->Bounds();
+        for (int32_t i = 0; i < controls.Count(); ++i)
+        {
+            IWidget* control = GetControl(i);
+            if (draw && (i == 0 || !control->Hidden())) control->Render(*this);
+            control->MarkClean();
+        }
+        return;
+    }
+    for (int32_t i = 1; i < controls.Count(); ++i)
+    {
+        IWidget* dirty = GetControl(i);
+        if (!dirty->NeedsRedraw()) continue;
+        // The dirty control's place, with every control that shares it, in paint order.
+        paintClip = dirty->Bounds();
+        for (int32_t j = 0; j < controls.Count() && draw; ++j)
+        {
+            IWidget* control = GetControl(j);
+            if (!control->Hidden() && (j == i || control->Bounds().Intersects(paintClip))) control->Render(*this);
+        }
+        dirty->MarkClean();
+    }
+}
+
+// --- Size ---
+
+void ICanvas::ForgetBindings()
+{
+    labelCount = 0;
+    curveCount = 0;
+    repaintCount = 0;
+    triggerButton = nullptr;
+}
+
+void ICanvas::ResizeEditor(int32_t newWidth, int32_t newHeight)
+{
+    width = newWidth;
+    height = newHeight;
+    DropCapture();
+    hoverIndex = -1;
+    ForgetBindings();
+    controls.DeleteAllOwned<IWidget>();
+    backBuffer.reset();
+    PrepareBackBuffers();
+    if (plug != nullptr) plug->RequestViewResize(newWidth, newHeight);
 }
 
 // --- Value editor ---
@@ -364,3 +441,70 @@ bool ICanvas::HasWindowLayer() const
 {
     return false;
 }
+
+bool ICanvas::EditorWindowExists() const
+{
+    return WindowHandle() != nullptr;
+}
+
+const char* ICanvas::BackendName() const
+{
+    return "";
+}
+
+void ICanvas::AbortTextEntry() {}
+
+int32_t ICanvas::NullQuery()
+{
+    return 0;
+}
+
+void ICanvas::FirstEmptyHook() {}
+void ICanvas::SecondEmptyHook() {}
+void ICanvas::ThirdEmptyHook() {}
+
+// --- Platform services without a window layer ---
+
+int ICanvas::ShowMessage(const char*, const char*, uint32_t)
+{
+    return 0;
+}
+
+void ICanvas::HostFolder(GrowString* out) const
+{
+    out->Write(0, "", 0);
+}
+
+void ICanvas::PluginFolder(GrowString* out) const
+{
+    out->Write(0, "", 0);
+}
+
+void ICanvas::DesktopFolder(GrowString* out) const
+{
+    out->Write(0, "", 0);
+}
+
+void ICanvas::AppDataFolder(GrowString* out, bool) const
+{
+    out->Write(0, "", 0);
+}
+
+void ICanvas::AskForFile(GrowString* file, int32_t, GrowString*, const char*)
+{
+    file->Write(0, "", 0);
+}
+
+bool ICanvas::AskForColour(IArgb*, const char*)
+{
+    return false;
+}
+
+bool ICanvas::ClipboardText(GrowString* out) const
+{
+    out->Write(0, "", 0);
+    return false;
+}
+
+void ICanvas::HideCursor() {}
+void ICanvas::RestoreCursor() {}

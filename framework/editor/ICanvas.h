@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/GrowString.h"
 #include "framework/core/IParamRecord.h"
 #include "framework/core/PointerList.h"
 #include "framework/core/ThreadIdentity.h"
@@ -52,6 +53,10 @@ public:
     // The editor owns the control from now on; false when it could not be stored (the control is
     // then deleted).
     bool AppendControl(IWidget* control);
+    // The control (owned from now on; null for none) that takes the keys no other control takes.
+    // A control set before is deleted.
+    void SetFallbackKeyControl(IWidget* control);
+    IWidget* FallbackKeyControl() const { return fallbackKeyControl; }
     // The background: the cached image of the resource (loaded and remembered on first use) as
     // control 0, a plain copy of the image's own size. False, with no control added, when the image
     // cannot be had.
@@ -120,8 +125,19 @@ public:
     // Renders every visible control that intersects the area, in list order and clipped to it,
     // cleans every control and presents the area. Without controls: true, nothing presented.
     // Without a back buffer nothing is drawn, but the controls are cleaned and the area presented,
-    // so that the window's paint cycle ends.
+    // so that the window's paint cycle ends. With the clip to the update area switched off, the
+    // controls are painted dirty control by dirty control instead (RenderDirtyControls).
     bool RenderArea(const IBounds& area);
+    // Paint with the clip set to the area being updated (the default), or control by control.
+    void SetClipToUpdateArea(bool clip) { clipToUpdateArea = clip; }
+    bool ClipToUpdateArea() const { return clipToUpdateArea; }
+
+    // --- Size (UI thread) ---
+
+    // Gives the editor a new size: every control is deleted (the caller adds them again), the back
+    // buffer is made anew at the size, nothing stays captured or hovered, and the plug-in asks the
+    // host to resize its view. The window layer also resizes the window.
+    virtual void ResizeEditor(int32_t newWidth, int32_t newHeight);
 
     // --- Drawing for the controls (UI thread, inside Render) ---
 
@@ -168,6 +184,8 @@ public:
     // False while hover handling is off, and nothing happens then.
     bool DispatchHover(int32_t x, int32_t y, const IMouseKeys& keys);
     void DispatchLeave();
+    // A key that no control but the background is under goes to the fallback key control, when
+    // there is one; the answer is the control's, false without one.
     bool DispatchKey(int32_t x, int32_t y, int32_t key);
     // A move with a button held: the captured control is dragged by the movement since the last
     // mouse position. Nothing without a captured control or without movement.
@@ -178,6 +196,12 @@ public:
 
     int32_t CaptureIndex() const { return captureIndex; }
     int32_t HoverIndex() const { return hoverIndex; }
+    // Hover handling and tooltips are off unless the plug-in switches them on while the editor is
+    // built; the window layer makes its tooltip window only while tooltips are on.
+    void SetHoverEnabled(bool enabled) { hoverEnabled = enabled; }
+    bool HoverEnabled() const { return hoverEnabled; }
+    void SetTooltipsEnabled(bool enabled) { tooltipsEnabled = enabled; }
+    bool TooltipsEnabled() const { return tooltipsEnabled; }
     // The parameter of the open gesture, or -1.
     int32_t GestureParam() const { return gestureParam; }
 
@@ -213,6 +237,40 @@ public:
     virtual void* WindowHandle() const;
     // Whether this editor can open a window of the host's "HWND" type. No window layer: false.
     virtual bool HasWindowLayer() const;
+    // The window exists: WindowHandle() is not null.
+    virtual bool EditorWindowExists() const;
+    // The name of the window layer's drawing back end; "" without one.
+    virtual const char* BackendName() const;
+    // With a text entry open, closes it without using its text. No window: nothing.
+    virtual void AbortTextEntry();
+    // Answers 0.
+    virtual int32_t NullQuery();
+    // Hooks that a window layer may fill; empty here.
+    virtual void FirstEmptyHook();
+    virtual void SecondEmptyHook();
+    virtual void ThirdEmptyHook();
+
+    // --- Platform services (UI thread; without a window layer they do nothing and answer so) ---
+
+    // A message box over the host's window; its answer, 0 when none could be shown.
+    virtual int ShowMessage(const char* text, const char* caption, uint32_t type);
+    // Folders of the host's program, of the plug-in module (each with its trailing separator), of
+    // the desktop and of application data; empty when unknown.
+    virtual void HostFolder(GrowString* out) const;
+    virtual void PluginFolder(GrowString* out) const;
+    virtual void DesktopFolder(GrowString* out) const;
+    virtual void AppDataFolder(GrowString* out, bool systemWide) const;
+    void UserAppDataFolder(GrowString* out) const { AppDataFolder(out, false); }
+    // An open (action other than 1) or save (action 1) dialog; extensions: words without dots,
+    // separated by spaces. The file comes back empty when nothing was chosen.
+    virtual void AskForFile(GrowString* file, int32_t action, GrowString* folder, const char* extensions);
+    // The colour chooser; true, with the colour's red, green and blue changed, when one was chosen.
+    virtual bool AskForColour(IArgb* colour, const char* prompt);
+    // The clipboard's text in UTF-8; false, with out empty, when there is none.
+    virtual bool ClipboardText(GrowString* out) const;
+    // Hides the mouse cursor, and shows it again where it was.
+    virtual void HideCursor();
+    virtual void RestoreCursor();
 
     int32_t Width() const { return width; }
     int32_t Height() const { return height; }
@@ -221,8 +279,13 @@ public:
     const IBounds& PaintClip() const { return paintClip; }
 
 protected:
-    // Hover handling; off unless a window layer turns it on.
+    // Hover handling; off unless the plug-in turns it on.
     bool hoverEnabled = false;
+    // The strict paint scheme: every control that meets the update area, clipped to it.
+    bool clipToUpdateArea = true;
+    // The window layer makes its tooltip window only while this is set, and clears it when it
+    // cannot.
+    bool tooltipsEnabled = false;
 
 private:
     struct LabelBinding
@@ -258,6 +321,10 @@ private:
     // that ask for hover events.
     int32_t TopmostHit(int32_t x, int32_t y, bool hover) const;
     IWidget* Target(int32_t x, int32_t y) const;
+    // RenderArea's scheme without the clip to the update area.
+    void RenderDirtyControls();
+    // Forgets every binding of the hand-over table to a control (the controls are going).
+    void ForgetBindings();
     // The control at index takes the mouse, last seen at (x, y).
     void Capture(int32_t index, int32_t x, int32_t y);
     void BeginGesture(int32_t paramIndex);
@@ -276,6 +343,7 @@ private:
     int32_t lastMouseX = 0;
     int32_t lastMouseY = 0;
     int32_t gestureParam = -1;
+    IWidget* fallbackKeyControl = nullptr;
 
     // Written under the plug-in lock by the plug-in side; taken by the UI thread.
     IEditorHandOver pending;

@@ -132,8 +132,9 @@ void ICanvas::DispatchLeave()
 bool ICanvas::DispatchKey(int32_t x, int32_t y, int32_t key)
 {
     const int32_t index = captureIndex >= 0 ? captureIndex : TopmostHit(x, y, false);
-    // The background takes no keys: they go back to the window, which hands them to the host.
-    if (index <= 0) return false;
+    // The background takes no keys: they go to the fallback control, or back to the window, which
+    // hands them to the host.
+    if (index <= 0) return fallbackKeyControl != nullptr && fallbackKeyControl->KeyPressed(x, y, key);
     return GetControl(index)->KeyPressed(x, y, key);
 }
 

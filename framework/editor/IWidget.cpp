@@ -1,10 +1,14 @@
 #include "framework/editor/IWidget.h"
 
 #include "framework/core/IEffectBase.h"
+#include "framework/core/PluginLock.h"
 #include "framework/editor/ICanvas.h"
+#include "framework/editor/ITextWidget.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 IWidget::IWidget(IEffectBase* plug, const IBounds& bounds, int32_t paramIndex, const IBlendMode& blend)
     : plug(plug), bounds(bounds), hitBounds(bounds), paramIndex(paramIndex), blend(blend)
@@ -88,6 +92,31 @@ void IWidget::MarkDirty(bool pushToPlug)
     value = value >= clampLow ? std::min(value, clampHigh) : clampLow;
     dirty = true;
     if (pushToPlug && plug != nullptr && paramIndex >= 0) plug->AcceptEditorValue(paramIndex, value);
+    if (valueTextControl != nullptr || nameTextControl != nullptr) ShowLinkedTexts();
+}
+
+void IWidget::ShowLinkedTexts()
+{
+    if (plug == nullptr) return;
+    const IParamRecord* record = plug->ParamRecordAt(paramIndex);
+    if (record == nullptr) return;
+    if (valueTextControl != nullptr)
+    {
+        // The audio thread may be writing the record: its value is copied under the plug-in lock.
+        double plain = 0.0;
+        int32_t precision = 0;
+        {
+            ILockGuard guard(&plug->Lock());
+            plain = record->value;
+            precision = record->displayPrecision;
+        }
+        char valueText[kValueTextSize];
+        record->FormatValueTextAt(plain, precision, valueText);
+        char shown[2 * kParamTextSize + 2];
+        std::snprintf(shown, sizeof shown, "%.32s %.32s", valueText, record->label);
+        valueTextControl->ShowText(shown);
+    }
+    if (nameTextControl != nullptr) nameTextControl->ShowText(record->name);
 }
 
 void IWidget::MarkClean()
@@ -99,6 +128,48 @@ void IWidget::MarkClean()
 bool IWidget::NeedsRedraw()
 {
     return dirty;
+}
+
+void IWidget::EmptyControlHook() {}
+
+void IWidget::ReceiveAuxValue(int32_t linkIndex, double v)
+{
+    if (linkIndex < 0 || linkIndex >= AuxLinkCount()) return;
+    IAuxLink& link = Links()[linkIndex];
+    if (link.value == v) return;
+    link.value = v;
+    MarkDirty(false);
+    redrawRequested = true;
+}
+
+bool IWidget::AddAuxLink(int32_t index)
+{
+    const int32_t count = AuxLinkCount();
+    const int32_t bytes = (count + 1) * static_cast<int32_t>(sizeof(IAuxLink));
+    if (auxLinks.Resize(bytes, false) == nullptr || auxLinks.Used() != bytes) return false;
+    Links()[count] = IAuxLink{0.0, index};
+    return true;
+}
+
+int32_t IWidget::AuxLinkCount() const
+{
+    return auxLinks.Used() / static_cast<int32_t>(sizeof(IAuxLink));
+}
+
+const IAuxLink* IWidget::AuxLinkAt(int32_t index) const
+{
+    return index >= 0 && index < AuxLinkCount() ? &Links()[index] : nullptr;
+}
+
+void IWidget::SetLinkedTextControls(ITextWidget* valueText, ITextWidget* nameText)
+{
+    valueTextControl = valueText;
+    nameTextControl = nameText;
+}
+
+void IWidget::SetTooltip(const char* text)
+{
+    tooltip.Write(0, text != nullptr ? text : "", text != nullptr ? static_cast<int32_t>(std::strlen(text)) : 0);
 }
 
 void IWidget::RequestValueEntry()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/GrowBuffer.h"
+#include "framework/core/GrowString.h"
 #include "framework/editor/IBlendMode.h"
 #include "framework/editor/IBounds.h"
 #include "framework/editor/IMouseKeys.h"
@@ -9,6 +11,15 @@
 
 class ICanvas;
 class IEffectBase;
+class ITextWidget;
+
+// A further parameter that a control follows beside its own: the last normalised value received
+// through the link, and the parameter's index.
+struct IAuxLink
+{
+    double value;
+    int32_t paramIndex;
+};
 
 // A control of the editor: something that draws into the editor's back buffer and may take the
 // mouse. Its value is always normalised, 0 .. 1.
@@ -66,11 +77,31 @@ public:
     // After a paint pass: still dirty only when a second painting was requested.
     virtual void MarkClean();
     virtual bool NeedsRedraw();
+    // Nothing; a hook that a control may fill.
+    virtual void EmptyControlHook();
+    // A value that reached the control through its aux link at linkIndex: stored and painted twice
+    // when it differs from the link's last one.
+    virtual void ReceiveAuxValue(int32_t linkIndex, double v);
 
     // Offers the bound parameter for editing: a choice menu or a text entry over the control.
     void RequestValueEntry();
     // Shows a value without telling the plug-in: stored and marked for painting.
     void ShowValue(double v);
+
+    // --- Links, set while the editor is built ---
+
+    // The control also follows the parameter at paramIndex (value 0 until one arrives); false when
+    // the link cannot be stored.
+    bool AddAuxLink(int32_t paramIndex);
+    int32_t AuxLinkCount() const;
+    // The link at index, or null.
+    const IAuxLink* AuxLinkAt(int32_t index) const;
+    // Text controls (not owned, either may be null) that show the bound parameter's value text with
+    // its unit, and its name, each time the control is marked for painting.
+    void SetLinkedTextControls(ITextWidget* valueText, ITextWidget* nameText);
+    // The text that the editor's tooltip shows while the mouse rests on the control.
+    void SetTooltip(const char* text);
+    const char* Tooltip() const { return tooltip.Text(); }
 
     // --- What the editor and the tests read ---
 
@@ -97,6 +128,8 @@ protected:
     IBounds bounds;
     IBounds hitBounds;
     int32_t paramIndex;
+    // IAuxLink records, one after the other.
+    GrowBuffer auxLinks{GrowBuffer::kPageGranularity};
     double value = 0.0;
     // Below 0 until the plug-in side gave the control its first value.
     double defaultValue = -1.0;
@@ -111,4 +144,12 @@ protected:
     bool clickOnDoubleClick = false;
     bool hoverWhenGreyed = false;
     IBlendMode blend;
+    ITextWidget* valueTextControl = nullptr;
+    ITextWidget* nameTextControl = nullptr;
+    GrowString tooltip;
+
+private:
+    IAuxLink* Links() const { return static_cast<IAuxLink*>(auxLinks.Data()); }
+    // The linked text controls show the bound parameter's value text and name.
+    void ShowLinkedTexts();
 };

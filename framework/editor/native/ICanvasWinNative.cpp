@@ -53,6 +53,19 @@ int32_t ICanvasWin::EditorWindowCount()
     return 0;
 }
 
+bool ICanvasWin::IsEmbeddedChild(void*)
+{
+    return false;
+}
+
+void ICanvasWin::ResizeEditor(int32_t newWidth, int32_t newHeight)
+{
+    if (newWidth == Width() && newHeight == Height()) return;
+    ICanvas::ResizeEditor(newWidth, newHeight);
+}
+
+void ICanvasWin::SetTipText(const char*) {}
+
 IChoiceMenu* ICanvasWin::RunChoiceMenu(IChoiceMenu*, const IBounds*)
 {
     return nullptr;
@@ -65,50 +78,6 @@ bool ICanvasWin::OpenLink(const char*, const char*, const char*, const char*)
 {
     return false;
 }
-
-void ICanvasWin::HostFolder(GrowString* out) const
-{
-    ModuleFolder(nullptr, out);
-}
-
-void ICanvasWin::PluginFolder(GrowString* out) const
-{
-    ModuleFolder(ModuleInstance(), out);
-}
-
-void ICanvasWin::DesktopFolder(GrowString* out) const
-{
-    out->Write(0, "", 0);
-}
-
-void ICanvasWin::AppDataFolder(GrowString* out, bool) const
-{
-    out->Write(0, "", 0);
-}
-
-void ICanvasWin::AskForFile(GrowString* file, int32_t, GrowString*, const char*)
-{
-    file->Write(0, "", 0);
-}
-
-bool ICanvasWin::AskForColour(IArgb*, const char*)
-{
-    return false;
-}
-
-bool ICanvasWin::ClipboardText(GrowString* out) const
-{
-    out->Write(0, "", 0);
-    return false;
-}
-
-int ICanvasWin::ShowMessage(const char*, const char*, uint32_t)
-{
-    return 0;
-}
-
-void ICanvasWin::HideCursor() {}
-void ICanvasWin::RestoreCursor() {}
 
 void* ICanvasWin::LocateTopLevelWindow()
 {

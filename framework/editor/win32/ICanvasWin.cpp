@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -192,10 +194,7 @@ struct ICanvasWin::Win32
                     self->DispatchDrag(XOf(lParam), YOf(lParam), KeysOf(wParam));
             }
             else if (self->DispatchHover(XOf(lParam), YOf(lParam), KeysOf(wParam)))
-            {
-                TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, HOVER_DEFAULT};
-                TrackMouseEvent(&track);
-            }
+                TrackHover(self, window);
             return 0;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
@@ -221,7 +220,11 @@ struct ICanvasWin::Win32
             if (self->DispatchDoubleClick(XOf(lParam), YOf(lParam), KeysOf(wParam))) SetCapture(window);
             return 0;
         case WM_MOUSEWHEEL: Wheel(self, window, wParam, lParam); return 0;
-        case WM_MOUSELEAVE: self->DispatchLeave(); return 0;
+        case WM_MOUSEHOVER: ShowTip(self); return 0;
+        case WM_MOUSELEAVE:
+            self->HideTip();
+            self->DispatchLeave();
+            return 0;
         default: return DefWindowProcA(window, message, wParam, lParam);
         }
     }
@@ -303,8 +306,32 @@ struct ICanvasWin::Win32
         self->forwardingKey = false;
     }
 
+    // Asks to be told when the mouse leaves and, while tooltips are on, when it rests on a control
+    // other than the one whose tooltip was last served.
+    static void TrackHover(ICanvasWin* self, HWND window)
+    {
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, HOVER_DEFAULT};
+        if (self->tooltipsEnabled && self->HoverIndex() != self->tooltipIndex)
+        {
+            self->tooltipIndex = self->HoverIndex();
+            if (self->tooltipIndex >= 0) track.dwFlags |= TME_HOVER;
+            self->HideTip();
+        }
+        TrackMouseEvent(&track);
+    }
+
+    // The mouse rests on the control whose tooltip the tracking serves: its text, or none.
+    static void ShowTip(ICanvasWin* self)
+    {
+        const IWidget* control = self->GetControl(self->tooltipIndex);
+        if (control == nullptr) return;
+        self->SetTipText(control->Tooltip());
+        self->tooltipShown = true;
+    }
+
     static void Press(ICanvasWin* self, HWND window, WPARAM wParam, LPARAM lParam)
     {
+        self->HideTip();
         if (self->entryWindow != nullptr)
         {
             self->entryState = kEntryCommit;
@@ -603,7 +630,99 @@ void* ICanvasWin::OpenEditorWindow(void* parentHandle)
     editorWindow = window;
     windowCounted = true;
     ICanvas::OpenEditorWindow(parent);
+    if (tooltipsEnabled && !OpenTooltipWindow()) tooltipsEnabled = false;
     return window;
+}
+
+bool ICanvasWin::OpenTooltipWindow()
+{
+    INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+    if (!InitCommonControlsEx(&classes)) return false;
+    HWND window = AsWindow(editorWindow);
+    HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
+                               static_cast<HINSTANCE>(ModuleInstance()), nullptr);
+    if (tip == nullptr) return false;
+    SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The whole editor window is the one tool; its text follows the control under the mouse.
+    TOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(window);
+    SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    tooltipWindow = tip;
+    return true;
+}
+
+void ICanvasWin::CloseTooltipWindow()
+{
+    HWND tip = AsWindow(tooltipWindow);
+    if (tip != nullptr && IsWindow(tip)) DestroyWindow(tip);
+    tooltipWindow = nullptr;
+    tooltipShown = false;
+    tooltipIndex = -1;
+}
+
+void ICanvasWin::SetTipText(const char* text)
+{
+    if (tooltipWindow == nullptr || editorWindow == nullptr) return;
+    TOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = AsWindow(editorWindow);
+    tool.uId = reinterpret_cast<UINT_PTR>(editorWindow);
+    tool.lpszText = const_cast<char*>(text);
+    SendMessageA(AsWindow(tooltipWindow), TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    // Without a text the tip goes away at once, not at its own time.
+    if (text == nullptr) SendMessageA(AsWindow(tooltipWindow), TTM_POP, 0, 0);
+}
+
+void ICanvasWin::HideTip()
+{
+    if (!tooltipShown) return;
+    SetTipText(nullptr);
+    tooltipShown = false;
+}
+
+bool ICanvasWin::IsEmbeddedChild(void* handle)
+{
+    HWND window = AsWindow(handle);
+    if (window == nullptr) return false;
+    return (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) != 0 &&
+           (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_MDICHILD) == 0;
+}
+
+void ICanvasWin::ResizeEditor(int32_t newWidth, int32_t newHeight)
+{
+    if (newWidth == Width() && newHeight == Height()) return;
+    const int32_t dw = newWidth - Width();
+    const int32_t dh = newHeight - Height();
+    // The entry edits a control that is about to go.
+    Win32::CloseTextEntry(this);
+    ICanvas::ResizeEditor(newWidth, newHeight);
+    if (!EditorWindowExists()) return;
+    HWND window = AsWindow(editorWindow);
+    // The windows that hold the editor: its parent and the parent's parent, when embedded.
+    HWND holders[2] = {};
+    if (IsEmbeddedChild(window))
+    {
+        holders[0] = GetParent(window);
+        if (IsEmbeddedChild(holders[0])) holders[1] = GetParent(holders[0]);
+    }
+    const auto grow = [&](HWND grown)
+    {
+        RECT outer{};
+        if (grown == nullptr || !GetWindowRect(grown, &outer)) return;
+        SetWindowPos(grown, nullptr, 0, 0, outer.right - outer.left + dw, outer.bottom - outer.top + dh,
+                     SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    };
+    grow(window);
+    // A VST 3 or AU host sizes its own windows when asked; other hosts leave it to the plug-in.
+    const int apiKind = Plug() != nullptr ? Plug()->PluginApiKind() : 1;
+    if (apiKind != 1 && apiKind != 3)
+        for (HWND holder : holders) grow(holder);
+    const RECT whole{0, 0, newWidth, newHeight};
+    InvalidateRect(window, &whole, FALSE);
 }
 
 void ICanvasWin::CloseEditorWindow()
@@ -628,6 +747,7 @@ void ICanvasWin::CloseNow()
     }
     HWND window = AsWindow(editorWindow);
     Win32::CloseTextEntry(this);
+    CloseTooltipWindow();
     if (IsWindow(window))
     {
         // Nothing of the window may reach this object any more, even if the window outlives it.
@@ -642,6 +762,8 @@ void ICanvasWin::ForgetWindow()
 {
     ICanvas::CloseEditorWindow();
     Win32::ForgetEntry(this);
+    // The tooltip window is owned by the editor window and goes with it.
+    CloseTooltipWindow();
     editorWindow = nullptr;
     if (!windowCounted) return;
     windowCounted = false;

@@ -34,20 +34,34 @@ public:
 
     // Opens the window as a child of parent: under the same parent at the old window's place and
     // size, under another at (0, 0). Null, with nothing open, for a null or dead parent or when the
-    // window cannot be made.
+    // window cannot be made. While tooltips are on it also makes the tooltip window; when that
+    // cannot be made, tooltips are switched off and the editor opens without them.
     void* OpenEditorWindow(void* parent) override;
-    // Closes the window. Asked for inside one of the window's messages (a modal loop of a menu or
-    // a dialog runs the host's code there), the close is carried out when the outermost message
-    // returns.
+    // Closes the window (and the tooltip window). Asked for inside one of the window's messages (a
+    // modal loop of a menu or a dialog runs the host's code there), the close is carried out when
+    // the outermost message returns.
     void CloseEditorWindow() override;
     void* WindowHandle() const override;
     bool HasWindowLayer() const override;
     // The window exists (a host may have destroyed it behind the editor).
-    bool EditorWindowExists() const;
-    const char* BackendName() const;
+    bool EditorWindowExists() const override;
+    const char* BackendName() const override;
     bool PresentArea(const IBounds& area) override;
+    // The editor's new size, then the window's: an open text entry closes, the window takes the
+    // size (the host's frame grows its own windows), and all of it is painted anew.
+    void ResizeEditor(int32_t newWidth, int32_t newHeight) override;
     // The number of editor windows open in the process; the window class exists while it is above 0.
     static int32_t EditorWindowCount();
+    // A child window that is not an MDI child: a window embedded in its parent.
+    static bool IsEmbeddedChild(void* window);
+
+    // --- Tooltips (UI thread; only while tooltips are on) ---
+
+    // The tooltip window, or null.
+    void* TooltipWindow() const { return tooltipWindow; }
+    // The text that the editor window's tooltip shows; null hides it.
+    void SetTipText(const char* text);
+    bool TooltipShown() const { return tooltipShown; }
 
     // --- Choice menu and text entry (UI thread) ---
 
@@ -55,7 +69,7 @@ public:
     void BeginTextEntry(IWidget* control, const ITextStyle& style, const IBounds* box, const char* text,
                         const IParamRecord* record) override;
     // With an entry open, the next tick closes it without using its text.
-    void AbortTextEntry();
+    void AbortTextEntry() override;
     bool TextEntryOpen() const { return entryWindow != nullptr; }
     void* TextEntryWindow() const { return entryWindow; }
     // The font of the open entry, or null.
@@ -68,19 +82,18 @@ public:
     // when there is one. False, with nothing opened, for any other address, an address with control
     // characters, a refusal or a shell failure.
     bool OpenLink(const char* url, const char* caption, const char* confirmation, const char* errorText) override;
-    void HostFolder(GrowString* out) const;
-    void PluginFolder(GrowString* out) const;
-    void DesktopFolder(GrowString* out) const;
-    void AppDataFolder(GrowString* out, bool systemWide) const;
-    void UserAppDataFolder(GrowString* out) const { AppDataFolder(out, false); }
-    // action 1 saves, anything else opens; extensions: words without dots, separated by spaces.
-    void AskForFile(GrowString* file, int32_t action, GrowString* folder, const char* extensions);
-    bool AskForColour(IArgb* colour, const char* prompt);
-    // The clipboard's Unicode text in UTF-8; false, with out empty, when there is none.
-    bool ClipboardText(GrowString* out) const;
-    int ShowMessage(const char* text, const char* caption, uint32_t type);
-    void HideCursor();
-    void RestoreCursor();
+#ifdef _WIN32
+    void HostFolder(GrowString* out) const override;
+    void PluginFolder(GrowString* out) const override;
+    void DesktopFolder(GrowString* out) const override;
+    void AppDataFolder(GrowString* out, bool systemWide) const override;
+    void AskForFile(GrowString* file, int32_t action, GrowString* folder, const char* extensions) override;
+    bool AskForColour(IArgb* colour, const char* prompt) override;
+    bool ClipboardText(GrowString* out) const override;
+    int ShowMessage(const char* text, const char* caption, uint32_t type) override;
+    void HideCursor() override;
+    void RestoreCursor() override;
+#endif
     // The host's top-level window: the root of the last parent, or a window of this process with the
     // class name found before.
     void* LocateTopLevelWindow();
@@ -101,14 +114,24 @@ private:
     void CloseNow();
     // Forgets the window and the entry once the window is gone, and gives back its count once.
     void ForgetWindow();
+    // Makes the tooltip window with its one tool, the editor window; false, with none, when it
+    // cannot.
+    bool OpenTooltipWindow();
+    void CloseTooltipWindow();
+    // Hides a shown tooltip.
+    void HideTip();
 
     void* editorWindow = nullptr;
     void* entryWindow = nullptr;
+    void* tooltipWindow = nullptr;
     void* entryFont = nullptr;
     IWidget* entryControl = nullptr;
     const IParamRecord* entryParam = nullptr;
     intptr_t savedEntryProc = 0;
     int32_t entryState = kEntryIdle;
+    bool tooltipShown = false;
+    // The control whose tooltip the hover tracking serves, or -1.
+    int32_t tooltipIndex = -1;
     uint32_t* customColours = nullptr;
     uint32_t processId = 0;
     void* parentWindow = nullptr;
