@@ -156,7 +156,7 @@ public:
     // moves bounds to fit the text (top kept). Missing or empty text: true, nothing done. False
     // when the font cannot be made, or when there is no back buffer to draw on.
     bool RenderText(ITextStyle* style, const char* text, IBounds* bounds, bool measure);
-    bool MeasureText(ITextStyle* style, const char* text, IBounds* bounds)
+    virtual bool MeasureText(ITextStyle* style, const char* text, IBounds* bounds)
     {
         return RenderText(style, text, bounds, true);
     }

@@ -341,6 +341,33 @@ std::string OneSecondNote()
     return path;
 }
 
+// Moves the system's one mouse cursor: runs alone (the build says so by this suffix).
+class ModuleEditorWindowUnderTheCursor : public ModuleEditorWindow
+{
+};
+
+TEST_F(ModuleEditorWindowUnderTheCursor, TheProductsEditorShowsNoTooltipEvenWhenTheMouseRests)
+{
+    const size_t callsBefore = session.Handler().Calls().size();
+    const POINT knob{kAttackKnob.left + kKnobSize / 2, kAttackKnob.top + kKnobSize / 2};
+    POINT screen = knob;
+    ClientToScreen(editor, &screen);
+    SetCursorPos(screen.x, screen.y);
+    Post(WM_MOUSEMOVE, 0, At(knob.x, knob.y));
+    PumpFor(1200);
+    Post(WM_MOUSEMOVE, 0, At(knob.x + 1, knob.y));
+    PumpFor(1200);
+    // No tooltip window of this process, shown or not.
+    for (HWND tip = FindWindowExA(nullptr, nullptr, "tooltips_class32", nullptr); tip != nullptr;
+         tip = FindWindowExA(nullptr, tip, "tooltips_class32", nullptr))
+    {
+        DWORD process = 0;
+        GetWindowThreadProcessId(tip, &process);
+        EXPECT_NE(process, GetCurrentProcessId()) << "a tooltip window of the editor's";
+    }
+    EXPECT_EQ(session.Handler().Calls().size(), callsBefore) << "resting the mouse sent something to the host";
+}
+
 TEST(HostEditorCommandWithTheModule, PlaysTheNotesOfAMidiFileIntoTheHistory)
 {
     const struct

@@ -311,12 +311,18 @@ struct ICanvasWin::Win32
     static void TrackHover(ICanvasWin* self, HWND window)
     {
         TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, HOVER_DEFAULT};
-        if (self->tooltipsEnabled && self->HoverIndex() != self->tooltipIndex)
+        if (!self->tooltipsEnabled)
+        {
+            TrackMouseEvent(&track);
+            return;
+        }
+        if (self->HoverIndex() != self->tooltipIndex)
         {
             self->tooltipIndex = self->HoverIndex();
-            if (self->tooltipIndex >= 0) track.dwFlags |= TME_HOVER;
             self->HideTip();
         }
+        // A request without TME_HOVER would cancel a hover still to come over the same control.
+        if (self->tooltipIndex >= 0 && !self->tooltipShown) track.dwFlags |= TME_HOVER;
         TrackMouseEvent(&track);
     }
 

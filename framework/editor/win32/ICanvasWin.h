@@ -138,8 +138,8 @@ private:
     void* mainWindow = nullptr;
     GrowString mainWindowClass;
     bool cursorHidden = false;
-    int32_t cursorSavedX = 0;
-    int32_t cursorSavedY = 0;
+    int32_t cursorSavedX = -1;
+    int32_t cursorSavedY = -1;
     // The window raised the process's window count and has not given it back yet.
     bool windowCounted = false;
     // Nesting of the window's messages in progress (modal loops nest them).

@@ -11,6 +11,7 @@
 
 #include "framework/core/IEffectBase.h"
 
+#include <utility>
 #include <vector>
 
 class TestEffect : public IEffectBase
@@ -67,7 +68,7 @@ public:
         denominator = 4;
     }
     void HostTransport(ITransportInfo*) override {}
-    void RequestViewResize(int, int) override {}
+    void RequestViewResize(int width, int height) override { viewResizes.emplace_back(width, height); }
     bool EmitMidiMessage(ITimedMidiMessage*) override
     {
         ++emittedMidi;
@@ -147,6 +148,8 @@ public:
     double SampleRate() const { return sampleRate; }
 
     std::vector<CallRecord> calls;
+    // The sizes asked of the host's view, in order.
+    std::vector<std::pair<int, int>> viewResizes;
     int emittedMidi = 0;
     int processCalls = 0;
     int processFrames = -1;

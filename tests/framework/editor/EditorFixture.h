@@ -128,10 +128,11 @@ public:
     {
         entries.push_back(TextEntry{control, text, *box, record});
     }
-    bool OpenLink(const char* url, const char*, const char*, const char*) override
+    bool OpenLink(const char* url, const char*, const char*, const char* errorText) override
     {
         links.push_back(url);
-        return true;
+        linkErrorTexts.push_back(errorText != nullptr ? errorText : "(none)");
+        return linksOpen;
     }
 
     uint32_t Pixel(int32_t x, int32_t y) const { return BackBuffer()->PixelAt(x, y); }
@@ -145,6 +146,9 @@ public:
     IBounds menuBox;
     std::vector<TextEntry> entries;
     std::vector<std::string> links;
+    std::vector<std::string> linkErrorTexts;
+    // What OpenLink answers.
+    bool linksOpen = true;
 };
 
 }  // namespace editor_test

@@ -148,5 +148,30 @@ TEST_F(EditorThreads, TheEditorFollowsProcessWhileTheUserPlaysWithIt)
     EXPECT_GT(textPixels, 4) << "the knob's value text";
 }
 
+// Resizing deletes the controls that the hand-over table was bound to: what a block posts after it
+// reaches none of them (under AddressSanitizer a use of a deleted control fails here).
+class EditorResize : public EditorPluginTest
+{
+};
+
+TEST_F(EditorResize, WhatABlockPostsAfterTheControlsWentReachesNoneOfThem)
+{
+    Canvas().ResizeEditor(EditorTestPlugin::kWidth + 40, EditorTestPlugin::kHeight);
+    ASSERT_EQ(Canvas().ControlCount(), 0);
+    host::ProcessBlock block(host::ProcessBlock::Stereo(kSample64, kFrames));
+    host::TestParameterChanges changes;
+    host::TestEventList events;
+    changes.AddChange(EditorTestPlugin::kLevel, 0, 0.25);
+    changes.AddChange(EditorTestPlugin::kModel, 0, 1.0);
+    changes.AddChange(EditorTestPlugin::kTrigger, 0, 1.0);
+    block.SetParameterChanges(&changes);
+    block.SetEvents(&events);
+    block.FillInputs(0.5);
+    ASSERT_EQ(processor->process(block.Data()), kResultOk);
+    IBounds area;
+    EXPECT_FALSE(Canvas().CollectFrame(&area)) << "a deleted control was marked";
+    EXPECT_TRUE(area.IsEmpty());
+}
+
 }  // namespace
 }  // namespace editor_test

@@ -261,6 +261,31 @@ TEST_F(Dispatch, KeysGoToTheControlUnderTheMouseButNeverToTheBackground)
     EXPECT_EQ(log, (Strings{"level:key 15", "background:press", "background:release"}));
 }
 
+TEST_F(Dispatch, KeysThatNoControlTakesGoToTheFallbackControlWhoseAnswerIsTheDispatchs)
+{
+    // Takes every key but 1.
+    class Fallback : public Logger
+    {
+    public:
+        using Logger::Logger;
+        bool KeyPressed(int32_t x, int32_t y, int32_t key) override
+        {
+            Logger::KeyPressed(x, y, key);
+            return key != 1;
+        }
+    };
+    editor->SetFallbackKeyControl(new Fallback(&effect, IBounds{}, -1, "fallback", log));
+    EXPECT_TRUE(editor->DispatchKey(90, 70, 15)) << "over the background";
+    EXPECT_TRUE(editor->DispatchKey(300, 300, 16)) << "over no control";
+    EXPECT_FALSE(editor->DispatchKey(90, 70, 1)) << "the fallback's answer";
+    EXPECT_TRUE(editor->DispatchKey(15, 15, 2)) << "the control under the mouse takes it first";
+    editor->DispatchMouseDown(55, 15, kLeft);
+    EXPECT_TRUE(editor->DispatchKey(90, 70, 3)) << "the captured control's answer";
+    editor->DispatchMouseUp(55, 15, kLeft);
+    EXPECT_EQ(log, (Strings{"fallback:key 15", "fallback:key 16", "fallback:key 1", "level:key 2", "hold:press",
+                            "hold:key 3", "hold:release"}));
+}
+
 TEST_F(Dispatch, HoverIsOffUntilTheWindowLayerTurnsItOnAndThenTellsTheControlLeft)
 {
     EXPECT_FALSE(editor->DispatchHover(15, 15, kMiddle));

@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace editor_test
 {
@@ -123,6 +125,46 @@ TEST_F(Painting, OpeningTheWindowMarksEveryControlForTheFirstPaint)
     ASSERT_TRUE(editor->CollectFrame(&area));
     EXPECT_EQ(area, (IBounds{0, 0, 100, 80}));
     editor->CloseEditorWindow();
+}
+
+TEST_F(Painting, WithoutTheClipToTheUpdateAreaADirtyControlRepaintsAloneAndADirtyBackgroundEverything)
+{
+    editor->SetClipToUpdateArea(false);
+    // The green patch is covered in part by a blue one above it.
+    auto* blue = new Patch(&effect, IBounds{60, 20, 90, 40}, kBlue);
+    editor->AppendControl(blue);
+    editor->RenderArea(IBounds{0, 0, 100, 80});
+    EXPECT_EQ(editor->Pixel(65, 25), kBlue);
+
+    editor->Fill(kBlack);
+    const int redBefore = red->renders;
+    green->MarkDirty(false);
+    IBounds area;
+    ASSERT_TRUE(editor->CollectDirtyArea(&area));
+    EXPECT_TRUE(editor->RenderArea(area));
+    EXPECT_EQ(editor->Pixel(55, 15), kGreen) << "the dirty control was not painted";
+    EXPECT_EQ(editor->Pixel(65, 25), kBlue) << "the control over it was not painted over it";
+    EXPECT_EQ(editor->Pixel(85, 35), kBlack) << "drawn outside the dirty control";
+    EXPECT_EQ(editor->Pixel(20, 20), kBlack) << "another control was painted";
+    EXPECT_EQ(editor->Pixel(5, 5), kBlack) << "the background was painted outside the dirty control";
+    EXPECT_EQ(red->renders, redBefore);
+    EXPECT_FALSE(green->NeedsRedraw());
+    EXPECT_EQ(editor->presented.back(), area);
+
+    // A dirty background repaints everything, and cleans every control.
+    editor->Fill(kBlack);
+    background->MarkDirty(false);
+    red->MarkDirty(false);
+    area = IBounds{};
+    ASSERT_TRUE(editor->CollectDirtyArea(&area));
+    editor->RenderArea(area);
+    EXPECT_EQ(editor->Pixel(5, 5), kWhite);
+    EXPECT_EQ(editor->Pixel(20, 20), kRed);
+    EXPECT_EQ(editor->Pixel(55, 15), kGreen);
+    EXPECT_EQ(editor->Pixel(85, 35), kBlue);
+    EXPECT_EQ(red->renders, redBefore + 1) << "a dirty control is painted once with the background";
+    area = IBounds{};
+    EXPECT_FALSE(editor->CollectDirtyArea(&area));
 }
 
 TEST(ICanvasPainting, WithoutControlsOrBackBufferNothingIsDrawnAndThePaintStillEnds)
@@ -384,6 +426,66 @@ TEST(ICanvasPush, PlainValuesAreNormalisedAndEveryBoundControlGetsThem)
     editor->PushParamToControls(-1, 0.5, true);
     editor->PushParamToControls(FourParamEffect::kCount, 0.5, false);
     EXPECT_TRUE(SentToHost(effect).empty()) << "a pushed value went back to the host";
+}
+
+TEST(ICanvasPush, AnAuxLinkFollowsItsParameterAndOnlyTheFirstLinkOfAParameterDoes)
+{
+    FourParamEffect effect;
+    auto* editor = new RecordingCanvas(&effect);
+    auto* control = new Patch(&effect, IBounds{0, 0, 5, 5}, kRed, FourParamEffect::kLevel);
+    ASSERT_TRUE(control->AddAuxLink(FourParamEffect::kFloor));
+    ASSERT_TRUE(control->AddAuxLink(FourParamEffect::kHold));
+    ASSERT_TRUE(control->AddAuxLink(FourParamEffect::kFloor));
+    editor->AppendControl(control);
+    effect.AttachEditor(editor);
+    control->MarkClean();
+    control->MarkClean();
+    const double level = control->Value();
+
+    editor->PushParamToControls(FourParamEffect::kFloor, 0.25, true);
+    EXPECT_EQ(control->AuxLinkAt(0)->value, 0.25);
+    EXPECT_EQ(control->AuxLinkAt(1)->value, 0.0);
+    EXPECT_EQ(control->AuxLinkAt(2)->value, 0.0) << "a later link of the same parameter";
+    EXPECT_EQ(control->Value(), level) << "the control's own value followed another parameter";
+    EXPECT_TRUE(control->NeedsRedraw());
+    EXPECT_TRUE(control->RedrawRequested());
+
+    // The same value again paints nothing; a plain value is normalised first.
+    control->MarkClean();
+    control->MarkClean();
+    editor->PushParamToControls(FourParamEffect::kFloor, 0.25, true);
+    EXPECT_FALSE(control->NeedsRedraw());
+    editor->PushParamToControls(FourParamEffect::kHold, 1.0, false);
+    EXPECT_EQ(control->AuxLinkAt(1)->value, 1.0);
+    EXPECT_EQ(control->AuxLinkAt(3), nullptr);
+    EXPECT_TRUE(SentToHost(effect).empty()) << "a linked value went back to the host";
+}
+
+TEST(ICanvasResize, TheControlsGoTheBackBufferTakesTheSizeAndThePlugInAsksTheHost)
+{
+    FourParamEffect effect;
+    auto* editor = new RecordingCanvas(&effect);
+    editor->AppendControl(new Patch(&effect, IBounds{0, 0, 100, 80}, kWhite));
+    editor->AppendControl(new Patch(&effect, IBounds{10, 10, 30, 30}, kRed, FourParamEffect::kLevel));
+    effect.AttachEditor(editor);
+    const IMouseKeys left{true, false, false, false, false};
+    editor->DispatchMouseDown(15, 15, left);
+    ASSERT_EQ(editor->GestureParam(), FourParamEffect::kLevel);
+    effect.calls.clear();
+
+    editor->ResizeEditor(120, 90);
+    EXPECT_EQ(editor->ControlCount(), 0);
+    EXPECT_EQ(editor->Width(), 120);
+    EXPECT_EQ(editor->Height(), 90);
+    ASSERT_NE(editor->BackBuffer(), nullptr);
+    EXPECT_EQ(editor->BackBuffer()->PixelWidth(), 120);
+    EXPECT_EQ(editor->BackBuffer()->PixelHeight(), 90);
+    EXPECT_EQ(editor->CaptureIndex(), -1);
+    EXPECT_EQ(editor->GestureParam(), -1) << "the gesture of a deleted control stays open";
+    EXPECT_EQ(effect.viewResizes, (std::vector<std::pair<int, int>>{{120, 90}}));
+    // The release that follows reaches no control.
+    editor->DispatchMouseUp(15, 15, left);
+    EXPECT_EQ(effect.calls.size(), 1u) << "only the open gesture's end";
 }
 
 TEST(ICanvasBackground, TheBackgroundIsTheCachedResourceImageInFrontOfEveryControl)

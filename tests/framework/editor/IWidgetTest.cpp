@@ -1,5 +1,7 @@
 #include "framework/editor/IWidget.h"
 
+#include "framework/editor/ITextWidget.h"
+
 #include "tests/framework/core/TestEffect.h"
 #include "tests/framework/editor/EditorFixture.h"
 
@@ -165,6 +167,41 @@ TEST(IWidget, ValueEntryIsOfferedOverACentredBoxOrTheBoundsOfACaptionedParameter
     EXPECT_EQ(editor->entries.size(), 1u);
     EXPECT_EQ(editor->menus, 1);
     EXPECT_FALSE(unbound.RedrawRequested());
+}
+
+TEST(IWidget, LinkedTextControlsShowTheValueTextAndTheNameWheneverTheControlRepaints)
+{
+    FourParamEffect effect;
+    ITextWidget valueText(&effect, IBounds{0, 20, 60, 32}, ITextStyle{}, nullptr);
+    ITextWidget nameText(&effect, IBounds{0, 32, 60, 44}, ITextStyle{}, nullptr);
+    Plain control(&effect, IBounds{0, 0, 10, 10}, FourParamEffect::kFloor);
+    control.SetLinkedTextControls(&valueText, &nameText);
+    valueText.MarkClean();
+    nameText.MarkClean();
+
+    // A user's change: the record takes the value, and the texts show it with its unit.
+    control.Set(1.0);
+    control.MarkDirty(true);
+    EXPECT_STREQ(valueText.Text(), "-0.1 dB");
+    EXPECT_STREQ(nameText.Text(), "floor");
+    EXPECT_TRUE(valueText.NeedsRedraw());
+    EXPECT_TRUE(nameText.NeedsRedraw());
+
+    // A value from the plug-in side repaints them too; an unchanged text is not painted again.
+    valueText.MarkClean();
+    nameText.MarkClean();
+    control.ReceivePlugValue(1.0);  // the first one is the default, taken silently
+    effect.ParamRecordAt(FourParamEffect::kFloor)->value = -30.0;
+    control.ReceivePlugValue(0.5);
+    EXPECT_STREQ(valueText.Text(), "-30.0 dB");
+    EXPECT_TRUE(valueText.NeedsRedraw());
+    EXPECT_FALSE(nameText.NeedsRedraw()) << "the name, unchanged, was painted again";
+
+    // Without a record the texts stay as they are.
+    Plain unbound(&effect, IBounds{0, 0, 10, 10}, -1);
+    unbound.SetLinkedTextControls(&valueText, nullptr);
+    unbound.MarkDirty(false);
+    EXPECT_STREQ(valueText.Text(), "-30.0 dB");
 }
 
 }  // namespace

@@ -226,5 +226,34 @@ TEST_F(StockWidgets, LinksOpenTheirAddressAndChangeNothing)
     EXPECT_EQ(editor->links.size(), 1u);
 }
 
+TEST_F(StockWidgets, ALinkOpensItsBackupWhenItsOwnAddressIsEmptyOrFails)
+{
+    struct Case
+    {
+        const char* url;
+        const char* backup;
+        bool opens;
+        std::vector<std::string> tried;
+    };
+    const char* const kMain = "https://www.example.com/";
+    const char* const kBackup = "https://backup.example.com/";
+    for (const Case& c : {Case{kMain, kBackup, true, {kMain}}, Case{kMain, kBackup, false, {kMain, kBackup}},
+                          Case{"", kBackup, true, {kBackup}}, Case{"", kBackup, false, {kBackup}},
+                          Case{kMain, "", false, {kMain}}, Case{"", nullptr, true, {}}})
+    {
+        SCOPED_TRACE(std::string(c.url) + " / " + (c.backup != nullptr ? c.backup : "(none)"));
+        editor->links.clear();
+        editor->linkErrorTexts.clear();
+        editor->linksOpen = c.opens;
+        ILinkWidget link(&effect, IBounds{0, 0, 10, 10}, c.url);
+        link.SetBackup(c.backup, "no browser");
+        link.MousePressed(1, 1, kLeft);
+        EXPECT_EQ(editor->links, c.tried);
+        for (const std::string& error : editor->linkErrorTexts) EXPECT_EQ(error, "no browser");
+        EXPECT_EQ(link.Value(), 0.0);
+    }
+    EXPECT_TRUE(SentToHost(effect).empty());
+}
+
 }  // namespace
 }  // namespace editor_test

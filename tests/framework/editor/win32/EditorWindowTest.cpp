@@ -7,6 +7,7 @@
 
 #include "framework/editor/IChoiceMenu.h"
 #include "raster/RasterDecodePng.h"
+#include "raster/RasterSysBitmap.h"
 #include "tools/host/EditorShow.h"
 #include "tools/host/HostContext.h"
 #include "tools/host/TestComponentHandler.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cmath>
 #include <cstring>
@@ -638,6 +641,231 @@ TEST(HostEditorCommand, AModuleWithoutAnEditorGetsAClearMessage)
     std::string error;
     EXPECT_FALSE(host::ShowEditor(settings, out, error));
     EXPECT_NE(error.find("has no editor"), std::string::npos) << error;
+}
+
+}  // namespace
+
+// --- What the framework carries and a product may switch on: tooltips, resizing, the fallback key control ---
+
+namespace
+{
+
+// A tooltip window of the editor's: a popup owned by the host's window (a popup's owner is always
+// a top-level window) that serves the editor window. Null when there is none.
+HWND TooltipOwnedBy(HWND editor)
+{
+    HWND owner = GetAncestor(editor, GA_ROOT);
+    for (HWND tip = FindWindowExA(nullptr, nullptr, "tooltips_class32", nullptr); tip != nullptr;
+         tip = FindWindowExA(nullptr, tip, "tooltips_class32", nullptr))
+    {
+        TOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.hwnd = editor;
+        tool.uId = reinterpret_cast<UINT_PTR>(editor);
+        if (GetWindow(tip, GW_OWNER) == owner &&
+            SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)))
+            return tip;
+    }
+    return nullptr;
+}
+
+std::string TextOf(HWND window)
+{
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+// The mouse comes to rest at (x, y) of the editor: the cursor is there and the window is told.
+void RestAt(Session& session, int x, int y)
+{
+    POINT screen{x, y};
+    ClientToScreen(session.editor, &screen);
+    SetCursorPos(screen.x, screen.y);
+    session.Post(WM_MOUSEMOVE, 0, At(x, y), 0);
+}
+
+bool TipShows(HWND tip, const std::string& text)
+{
+    return tip != nullptr && IsWindowVisible(tip) && TextOf(tip) == text;
+}
+
+// Tests that move the system's one mouse cursor: they run alone (the build says so by this suffix),
+// so that no other test's window lies under the cursor and no other test moves it.
+class EditorWindowUnderTheCursor : public EditorWindow
+{
+};
+
+TEST_F(EditorWindowUnderTheCursor, RestingOnAControlShowsItsTooltipAndAPressOrAnotherControlHidesIt)
+{
+    HWND tip = TooltipOwnedBy(session.editor);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip, session.Canvas().TooltipWindow());
+
+    RestAt(session, 20, 20);
+    EXPECT_TRUE(PumpUntil([&] { return TipShows(tip, WindowTestPlugin::kKnobTooltip); }))
+        << "visible: " << IsWindowVisible(tip) << ", text: \"" << TextOf(tip) << "\"";
+
+    // The switch has no tooltip: moving there hides the knob's, and resting there shows none.
+    RestAt(session, 45, 15);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(tip); }));
+    PumpFor(1000);
+    EXPECT_FALSE(IsWindowVisible(tip));
+
+    RestAt(session, 20, 20);
+    ASSERT_TRUE(PumpUntil([&] { return TipShows(tip, WindowTestPlugin::kKnobTooltip); }));
+    session.Post(WM_LBUTTONDOWN, MK_LBUTTON, At(20, 20));
+    EXPECT_FALSE(IsWindowVisible(tip)) << "a press hides the tooltip";
+    session.Post(WM_LBUTTONUP, 0, At(20, 20));
+
+    // The tooltip window goes with the editor window.
+    session.Remove();
+    EXPECT_FALSE(IsWindow(tip));
+    EXPECT_EQ(session.Canvas().TooltipWindow(), nullptr);
+}
+
+TEST(EditorWindowTooltipsUnderTheCursor, SwitchedOffThereIsNoTooltipWindowEver)
+{
+    Session session;
+    session.plugin->Canvas()->SetTooltipsEnabled(false);
+    ASSERT_EQ(session.Attach(), kResultOk);
+    RestAt(session, 20, 20);
+    PumpFor(1000);
+    session.Post(WM_LBUTTONDOWN, MK_LBUTTON, At(20, 20));
+    session.Post(WM_LBUTTONUP, 0, At(20, 20));
+    EXPECT_EQ(TooltipOwnedBy(session.editor), nullptr);
+    EXPECT_EQ(session.Canvas().TooltipWindow(), nullptr);
+}
+
+// Refuses to make any tooltip window on this thread, as a system short of resources would.
+LRESULT CALLBACK RefuseTooltipWindows(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND)
+    {
+        char name[64] = {};
+        GetClassNameA(reinterpret_cast<HWND>(wParam), name, sizeof name);
+        if (std::strcmp(name, "tooltips_class32") == 0) return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST(EditorWindowTooltipsUnderTheCursor, ATooltipWindowThatCannotBeMadeLeavesTheEditorOpenWithoutTooltips)
+{
+    Session session;
+    HHOOK refusal = SetWindowsHookExA(WH_CBT, &RefuseTooltipWindows, nullptr, GetCurrentThreadId());
+    ASSERT_NE(refusal, nullptr);
+    const tresult attached = session.Attach();
+    UnhookWindowsHookEx(refusal);
+    ASSERT_EQ(attached, kResultOk);
+    ASSERT_TRUE(IsWindow(session.editor));
+    EXPECT_FALSE(session.Canvas().TooltipsEnabled());
+    EXPECT_EQ(session.Canvas().TooltipWindow(), nullptr);
+    EXPECT_EQ(TooltipOwnedBy(session.editor), nullptr);
+
+    // The editor works as before, and hovering asks for no tooltip.
+    RestAt(session, 20, 20);
+    PumpFor(800);
+    session.Click(45, 15);
+    EXPECT_EQ(session.Performed(WindowTestPlugin::kHold), 1.0);
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(session.editor, 45, 15) == WindowTestPlugin::kSwitchColours[1]; }));
+}
+
+TEST_F(EditorWindowUnderTheCursor, AKeyThatNoControlTakesGoesToTheFallbackControlWhoseAnswerCounts)
+{
+    // Over the background: 'K' is the fallback control's; 'J' it refuses, and the host gets it.
+    POINT screen{150, 90};
+    ClientToScreen(session.editor, &screen);
+    SetCursorPos(screen.x, screen.y);
+    session.Post(WM_KEYDOWN, 'K', 0);
+    session.Post(WM_KEYDOWN, 'J', 0);
+    EXPECT_EQ(session.plugin->Keys()->keys,
+              (std::vector<int32_t>{WindowTestPlugin::kFallbackKey, WindowTestPlugin::kFallbackKey - 1}));
+    EXPECT_EQ(hostKeys, std::vector<WPARAM>{'J'});
+}
+
+// A host frame that does what hosts do with a request to resize a view: it sizes the window that
+// holds the view, then tells the view its new size.
+class ResizingFrame : public IPlugFrame
+{
+public:
+    explicit ResizingFrame(HWND holder) : holder(holder) {}
+    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* size) override
+    {
+        requests.push_back(*size);
+        SetWindowPos(holder, nullptr, 0, 0, size->getWidth(), size->getHeight(),
+                     SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+        return view->onSize(size);
+    }
+    tresult PLUGIN_API queryInterface(const TUID, void** object) override
+    {
+        *object = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    HWND holder;
+    std::vector<ViewRect> requests;
+};
+
+SIZE OuterSize(HWND window)
+{
+    RECT place{};
+    GetWindowRect(window, &place);
+    return SIZE{place.right - place.left, place.bottom - place.top};
+}
+
+TEST(EditorWindowResize, TheWindowTheHostsFrameAndTheBackBufferTakeTheNewSizeAndTheControlsComeBack)
+{
+    Session session;
+    // The host holds the view in a child window of its own, as hosts embed plug-in editors.
+    HWND holder = CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, WindowTestPlugin::kWidth,
+                                  WindowTestPlugin::kHeight, session.host, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(holder, nullptr);
+    ResizingFrame frame(holder);
+    session.view->setFrame(&frame);
+    ASSERT_EQ(session.Attach(holder), kResultOk);
+    ASSERT_TRUE(PumpUntil([&] { return PixelAt(session.editor, 150, 90) == WindowTestPlugin::kBackground; }));
+
+    constexpr int kNewWidth = 240;
+    constexpr int kNewHeight = 150;
+    ICanvasWin& canvas = session.Canvas();
+    canvas.ResizeEditor(kNewWidth, kNewHeight);
+    EXPECT_EQ(canvas.ControlCount(), 0) << "the controls are gone";
+    EXPECT_EQ(canvas.BackBuffer()->PixelWidth(), kNewWidth);
+    EXPECT_EQ(canvas.BackBuffer()->PixelHeight(), kNewHeight);
+    EXPECT_EQ(OuterSize(session.editor).cx, kNewWidth);
+    EXPECT_EQ(OuterSize(session.editor).cy, kNewHeight);
+    EXPECT_EQ(OuterSize(holder).cx, kNewWidth) << "the host's frame sized its own window";
+    EXPECT_EQ(OuterSize(holder).cy, kNewHeight);
+    ASSERT_EQ(frame.requests.size(), 1u);
+    EXPECT_EQ(frame.requests[0].left, 0);
+    EXPECT_EQ(frame.requests[0].top, 0);
+    EXPECT_EQ(frame.requests[0].right, kNewWidth);
+    EXPECT_EQ(frame.requests[0].bottom, kNewHeight);
+    EXPECT_EQ(session.plugin->viewResizes, 1) << "the host's onSize answers the request";
+    ViewRect size;
+    ASSERT_EQ(session.view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.getWidth(), kNewWidth);
+    EXPECT_EQ(size.getHeight(), kNewHeight);
+
+    // The plug-in adds its controls again, and they paint the whole new area.
+    session.plugin->AddControls();
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(session.editor, 230, 140) == WindowTestPlugin::kBackground; }));
+    EXPECT_EQ(PixelAt(session.editor, 20, 15), WindowTestPlugin::kKnobColours[2]);
+    session.Click(45, 15);
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(session.editor, 45, 15) == WindowTestPlugin::kSwitchColours[1]; }));
+
+    // A later onSize of the host's own is no answer to a request.
+    ViewRect again(0, 0, kNewWidth, kNewHeight);
+    session.view->onSize(&again);
+    EXPECT_EQ(session.plugin->viewResizes, 1);
+    // The same size again changes nothing.
+    canvas.ResizeEditor(kNewWidth, kNewHeight);
+    EXPECT_EQ(frame.requests.size(), 1u);
+    EXPECT_EQ(canvas.ControlCount(), 6);
+    session.Remove();
+    session.view->setFrame(nullptr);
 }
 
 }  // namespace

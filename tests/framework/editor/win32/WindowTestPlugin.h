@@ -4,9 +4,15 @@
 // below it (a press on the text opens a text entry), a switch, and a list parameter whose control
 // opens the choice menu on a left press. Each control draws frames of one flat colour, so that the
 // tests can tell its state from the window's pixels.
+//
+// It switches on what a product may leave off: hover tracking and tooltips (the knob has a
+// tooltip, the switch none), text controls that show the knob's value text and name, and a
+// fallback control that takes the key 'K' when no control is under the mouse. Resize gives the
+// editor a new size and adds the controls again.
 
 #include "framework/editor/IBitmapWidget.h"
 #include "framework/editor/ISwitchWidget.h"
+#include "framework/editor/ITextWidget.h"
 #include "framework/editor/win32/ICanvasWin.h"
 #include "framework/vst3/IEffectVST3.h"
 #include "raster/RasterMemBitmap.h"
@@ -17,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace window_test
 {
@@ -47,6 +54,14 @@ public:
     static constexpr int32_t kSwitchX = 40;
     static constexpr int32_t kSwitchY = 10;
     static constexpr IBounds kListBounds{60, 10, 100, 20};
+    static constexpr IBounds kValueTextBounds{40, 50, 150, 64};
+    static constexpr IBounds kNameTextBounds{40, 66, 150, 80};
+    static constexpr const char* kKnobTooltip = "level of the test signal";
+    // The key that the fallback control takes ('K').
+    static constexpr int32_t kFallbackKey = 15 + ('K' - 'A');
+    // The background image is larger than the editor, so that a larger editor is covered too.
+    static constexpr int32_t kBackgroundImageWidth = 320;
+    static constexpr int32_t kBackgroundImageHeight = 200;
 
     WindowTestPlugin() : IEffectVST3(Config())
     {
@@ -60,6 +75,31 @@ public:
     }
 
     ICanvasWin* Canvas() const { return static_cast<ICanvasWin*>(Editor()); }
+
+    // The controls, in paint order, showing the parameters' values: again after the editor was
+    // resized, which deletes them.
+    void AddControls()
+    {
+        AddControls(Canvas());
+        RefreshParamControls();
+    }
+    void ViewResizeDone() override { ++viewResizes; }
+    int viewResizes = 0;
+
+    // The control that takes the keys no other control takes: it keeps them and takes 'K' only.
+    class KeyTaker : public IWidget
+    {
+    public:
+        explicit KeyTaker(IEffectBase* plug) : IWidget(plug, IBounds{}, -1, IBlendMode{}) {}
+        bool KeyPressed(int32_t, int32_t, int32_t key) override
+        {
+            keys.push_back(key);
+            return key == kFallbackKey;
+        }
+        bool Render(ICanvas&) override { return true; }
+        std::vector<int32_t> keys;
+    };
+    KeyTaker* Keys() const { return static_cast<KeyTaker*>(Canvas()->FallbackKeyControl()); }
 
     // The knob: its frame above, its value text in the lowest rows, where a press opens a text entry.
     class Knob : public TextKnob
@@ -116,21 +156,36 @@ private:
                            reinterpret_cast<LPCSTR>(&WindowTestPlugin::Opaque), &module);
         canvas->SetModuleInstance(module);
         using editor_test::StripImage;
-        backgroundImage = StripImage(kWidth, kHeight, {Opaque(kBackground)});
+        backgroundImage = StripImage(kBackgroundImageWidth, kBackgroundImageHeight, {Opaque(kBackground)});
         knobImage = StripImage(20, 20,
                                {Opaque(kKnobColours[0]), Opaque(kKnobColours[1]), Opaque(kKnobColours[2]),
                                 Opaque(kKnobColours[3]), Opaque(kKnobColours[4])});
         switchImage = StripImage(10, 10, {Opaque(kSwitchColours[0]), Opaque(kSwitchColours[1])});
         listImage = StripImage(40, 10, {Opaque(kListColours[0]), Opaque(kListColours[1]), Opaque(kListColours[2])});
-        const IImageStrip background{backgroundImage.get(), kWidth, kHeight, 1, false};
+        AddControls(canvas);
+        canvas->SetHoverEnabled(true);
+        canvas->SetTooltipsEnabled(true);
+        canvas->SetFallbackKeyControl(new KeyTaker(this));
+        AttachEditor(canvas);
+    }
+
+    void AddControls(ICanvasWin* canvas)
+    {
+        const IImageStrip background{backgroundImage.get(), canvas->Width(), canvas->Height(), 1, false};
         const IImageStrip knobStrip{knobImage.get(), 20, 20 * kKnobFrames, kKnobFrames, false};
         const IImageStrip switchStrip{switchImage.get(), 10, 20, 2, false};
         const IImageStrip listStrip{listImage.get(), 40, 30, 3, false};
         canvas->AppendControl(new IBitmapWidget(this, 0, 0, -1, background, IBlendMode::kCopy));
-        canvas->AppendControl(new Knob(this, kKnobBounds, kLevel, knobStrip));
+        auto* knob = new Knob(this, kKnobBounds, kLevel, knobStrip);
+        canvas->AppendControl(knob);
         canvas->AppendControl(new ISwitchWidget(this, kSwitchX, kSwitchY, kHold, switchStrip, IBlendMode::kCopy));
         canvas->AppendControl(new ListControl(this, kListBounds.L, kListBounds.T, kModel, listStrip));
-        AttachEditor(canvas);
+        auto* valueText = new ITextWidget(this, kValueTextBounds, ITextStyle{}, "");
+        auto* nameText = new ITextWidget(this, kNameTextBounds, ITextStyle{}, "");
+        canvas->AppendControl(valueText);
+        canvas->AppendControl(nameText);
+        knob->SetLinkedTextControls(valueText, nameText);
+        knob->SetTooltip(kKnobTooltip);
     }
 
     std::unique_ptr<RasterMemBitmap> backgroundImage;
