@@ -107,8 +107,12 @@ def panel(root):
 def about(root):
     parts = panel(root)
     parts.append(strip(root, "backgrounds/QxQuorvitan_About.png", 0, 0, 406, 288, 1, 0))
-    parts.append('<text x="203" y="268" text-anchor="middle" %s>Quorvitan 1.0.0</text>' % TEXT_STYLE)
-    parts.append('<text x="203" y="283" text-anchor="middle" %s>Dunmarrow</text>' % TEXT_STYLE)
+    # The code's two lines: the version and the maker's addresses, as the default build settings give them.
+    parts.append('<text x="203" y="268" text-anchor="middle" %s>Quorvitan version 1.0.0</text>' % TEXT_STYLE)
+    parts.append(
+        '<text x="203" y="283" text-anchor="middle" %s>https://www.example.com \u00b7 info@example.com</text>'
+        % TEXT_STYLE
+    )
     return parts
 
 

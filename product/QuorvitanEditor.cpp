@@ -57,8 +57,11 @@ const ImageEntry kTriggerImage{106, "../../OrvanDesign/img/trio_button_blue_48.p
 const ImageEntry kAboutImage{107, "../../OrvanDesign/backgrounds/QxQuorvitan_About.png", 406, 288, 1};
 const ImageEntry kBackgroundImage{105, "../../OrvanDesign/backgrounds/QxQuorvitan_Background.png", 406, 388, 1};
 
-const char* const kAboutText = "Quorvitan " QUORVITAN_VERSION ", a MIDI envelope shaper\n"
-                               "by Dunmarrow, " QUORVITAN_VENDOR_EMAIL;
+// The about page's two lines under its artwork: the version, then the maker's web and e-mail
+// addresses with a middle dot (UTF-8) between them. All three come from the build, which is why
+// the artwork itself prints none of them.
+const char* const kAboutText =
+    "Quorvitan version " QUORVITAN_VERSION "\n" QUORVITAN_VENDOR_URL " \xC2\xB7 " QUORVITAN_VENDOR_EMAIL;
 
 // The selectors' labels, by model.
 const char* const kModelLabels[] = {"[analog 1]", "[analog 2]", "[digital]"};

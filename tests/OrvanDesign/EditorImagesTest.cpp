@@ -307,4 +307,89 @@ TEST(EditorBackgroundImage, CarriesTheTitleInTheTitleStrip)
     ASSERT_NE(image.pixels, nullptr);
     EXPECT_TRUE(CarriesAMark(*image.pixels, {"title strip", 15, 12, 364, 38}));
 }
+
+// The panel's ground is a vertical gradient: on any row, the colour of its left margin.
+bool IsGround(const RasterMemBitmap& panel, int32_t x, int32_t y)
+{
+    const uint32_t pixel = panel.PixelAt(x, y), ground = panel.PixelAt(3, y);
+    for (int shift : {0, 8, 16})
+    {
+        const int difference = static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(ground >> shift & 0xFF);
+        if (difference > 3 || difference < -3) return false;
+    }
+    return true;
+}
+
+// Every pixel of the region is the panel's bare ground: not a trace of ink, not even an edge of it.
+void ExpectBareGround(const RasterMemBitmap& panel, const Region& r)
+{
+    for (int32_t y = r.top; y < r.bottom; ++y)
+    {
+        for (int32_t x = r.left; x < r.right; ++x)
+        {
+            if (!IsGround(panel, x, y))
+            {
+                ADD_FAILURE() << r.what << ": ink at (" << x << ", " << y << ")";
+                return;
+            }
+        }
+    }
+}
+
+// A press on the title strip opens the about page, so whatever the title row prints (the name, the
+// short line, the maker's name) lies wholly inside the strip: the row above the rule at y 42 is
+// bare ground all round it (the panel's light and dark edge columns aside).
+TEST(EditorBackgroundImage, PrintsTheTitleRowOnlyInsideTheTitleStrip)
+{
+    const Image image = LoadImage("backgrounds/QxQuorvitan_Background.png");
+    ASSERT_NE(image.pixels, nullptr);
+    const Region around[] = {
+        {"left of the title strip", 1, 1, 15, 42},
+        {"above the title strip", 15, 1, 364, 12},
+        {"below the title strip", 15, 38, 364, 42},
+        {"right of the title strip", 364, 1, 405, 42},
+    };
+    for (const Region& r : around)
+    {
+        ExpectBareGround(*image.pixels, r);
+    }
+}
+
+// The three switches of the middle row carry their legends under them, each centred enough that
+// the middle of its switch's width has ink below it, with nothing printed above the switch, and
+// with a gap of bare ground between neighbouring legends, at least 4 columns (twice a space between
+// words at that size), so that they do not read as one phrase.
+TEST(EditorBackgroundImage, PrintsEachSwitchLegendUnderItsSwitch)
+{
+    const Image image = LoadImage("backgrounds/QxQuorvitan_Background.png");
+    ASSERT_NE(image.pixels, nullptr);
+    const RasterMemBitmap& panel = *image.pixels;
+    struct Switch
+    {
+        const char* legend;
+        int32_t left, right;  // the switch's columns; it spans rows 232 to 263
+    };
+    const Switch switches[] = {{"inverse", 108, 140}, {"velocity", 144, 176}, {"aftertouch", 180, 212}};
+    const int32_t legendTop = 265, legendBottom = 285;
+    for (const Switch& s : switches)
+    {
+        SCOPED_TRACE(s.legend);
+        EXPECT_TRUE(CarriesAMark(panel, {"under the switch", s.left + 8, legendTop, s.right - 8, legendBottom}));
+        ExpectBareGround(panel, {"above the switch", s.left, 202, s.right, 232});
+    }
+    for (size_t i = 0; i + 1 < std::size(switches); ++i)
+    {
+        const int32_t from = (switches[i].left + switches[i].right) / 2;
+        const int32_t to = (switches[i + 1].left + switches[i + 1].right) / 2;
+        int32_t bareColumns = 0, widestGap = 0;
+        for (int32_t x = from; x < to; ++x)
+        {
+            bool bare = true;
+            for (int32_t y = legendTop; y < legendBottom && bare; ++y) bare = IsGround(panel, x, y);
+            bareColumns = bare ? bareColumns + 1 : 0;
+            widestGap = std::max(widestGap, bareColumns);
+        }
+        EXPECT_GE(widestGap, 4) << "\"" << switches[i].legend << "\" runs into \"" << switches[i + 1].legend << "\"";
+    }
+}
 }  // namespace

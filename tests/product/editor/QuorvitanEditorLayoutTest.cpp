@@ -193,6 +193,10 @@ TEST_F(QuorvitanEditorLayout, TheControlsStartFromTheDefaultsAndTheirTexts)
     ASSERT_NE(newline, nullptr) << "the about text has two lines";
     EXPECT_NE(std::strstr(about->Text(), "Quorvitan"), nullptr);
     EXPECT_EQ(std::strchr(newline + 1, '\n'), nullptr);
+    // The version and the maker's addresses are build settings, which the about page's artwork
+    // cannot follow: the about text prints them.
+    for (const char* setting : {QUORVITAN_VERSION, QUORVITAN_VENDOR_URL, QUORVITAN_VENDOR_EMAIL})
+        EXPECT_NE(std::strstr(about->Text(), setting), nullptr) << setting;
     EXPECT_STREQ(static_cast<ILinkWidget*>(Control(22))->Url(), QUORVITAN_VENDOR_URL);
     EXPECT_STREQ(static_cast<ILinkWidget*>(Control(23))->Url(), QUORVITAN_DONATION_URL);
     EXPECT_EQ(plugin->envelopeHistory->Colour().Packed(), TraceColour.Packed());
