@@ -112,6 +112,59 @@ TEST_F(AdapterOutOfMemory, ViewWithoutMemoryIsNotMadeAndHoldsNothing)
     EXPECT_EQ(plugin->getRefCount(), references);
 }
 
+// A plug-in that runs in mono too gets new buses for a mono arrangement; each allocation of them
+// fails once, in turn, until the arrangement needs no more.
+TEST_F(AdapterOutOfMemory, BusArrangementWithoutMemoryKeepsTheBuses)
+{
+    if (!kNewIsReplaced) GTEST_SKIP() << "operator new cannot be made to fail in this build";
+    TestPlugin::Options options;
+    options.channels = "1-1 2-2";
+    Make(options);
+    Initialize();
+    const auto arrangements = [this]
+    {
+        std::vector<SpeakerArrangement> found;
+        for (BusDirection direction : {kInput, kOutput})
+        {
+            SpeakerArrangement arrangement = 0;
+            EXPECT_EQ(processor->getBusArrangement(direction, 0, arrangement), kResultOk);
+            found.push_back(arrangement);
+        }
+        return found;
+    };
+    const std::vector<SpeakerArrangement> stereo = {SpeakerArr::kStereo, SpeakerArr::kStereo};
+    ASSERT_EQ(arrangements(), stereo);
+    int refused = 0;
+    for (int n = 1;; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " fails");
+        const int liveBefore = LiveNewBlocks();
+        SpeakerArrangement input = SpeakerArr::kMono;
+        SpeakerArrangement output = SpeakerArr::kMono;
+        tresult result = kResultOk;
+        bool thrown = false;
+        {
+            auto failing = NewFailureScope::NthCall(n);
+            try
+            {
+                result = processor->setBusArrangements(&input, 1, &output, 1);
+            }
+            catch (const std::bad_alloc&)
+            {
+                thrown = true;
+            }
+        }
+        ASSERT_FALSE(thrown) << "the allocation failure went through the host's call";
+        if (result == kResultOk) break;
+        ++refused;
+        EXPECT_EQ(result, kOutOfMemory);
+        EXPECT_EQ(arrangements(), stereo) << "a bus was replaced";
+        EXPECT_EQ(LiveNewBlocks(), liveBefore) << "a new bus leaked";
+    }
+    EXPECT_GE(refused, 2) << "fewer allocations failed than the two new buses take";
+    EXPECT_EQ(arrangements(), (std::vector<SpeakerArrangement>{SpeakerArr::kMono, SpeakerArr::kMono}));
+}
+
 // A plug-in's state operations, or the state blocks, that run out of memory part-way.
 TEST_F(AdapterOutOfMemory, StateCallsWithoutMemoryLeaveValuesAndBypass)
 {
