@@ -7,6 +7,7 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/HeapFailureScope.h"
 #include "tests/support/NewFailureScope.h"
+#include "tools/host/TestParameterChanges.h"
 #include "tools/host/TruncatedStream.h"
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -82,6 +83,55 @@ TEST_F(AdapterOutOfMemory, InitializeWithoutMemoryMakesNothingAndCanBeTriedAgain
         EXPECT_EQ(LiveNewBlocks(), liveBefore) << "a half-made bus or parameter leaked";
     }
     EXPECT_GT(refused, 5) << "fewer allocations failed than initialize makes";
+}
+
+// The first initialize captures the values into preset 0. When that cannot be had (the
+// framework's heap refuses the state block, or the plug-in's state format runs out of memory),
+// initialize fails as a whole, and no preset is left that would restore an empty capture.
+TEST_F(AdapterOutOfMemory, InitializeWhosePresetCannotCaptureMakesNothing)
+{
+    const struct
+    {
+        const char* what;
+        bool heapRefuses;
+    } cases[] = {
+        {"the state block cannot grow", true},
+        {"the state format throws", false},
+    };
+    const int32 contextReferences = context->RefCount();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Make(TestPlugin::Options());
+        plugin->writeStateThrows = !c.heapRefuses;
+        tresult result = kResultOk;
+        {
+            auto failing = c.heapRefuses ? HeapFailureScope::AllRequests() : HeapFailureScope::CountOnly();
+            result = component->initialize(context);
+        }
+        EXPECT_EQ(result, kOutOfMemory);
+        for (MediaType type : {kAudio, kEvent})
+            for (BusDirection direction : {kInput, kOutput})
+                EXPECT_EQ(component->getBusCount(type, direction), 0) << "a bus was left";
+        EXPECT_EQ(controller->getParameterCount(), 0) << "a parameter was left";
+        EXPECT_EQ(context->RefCount(), contextReferences) << "the context was kept";
+        const IPresetSlot* preset = plugin->PresetAt(0);
+        EXPECT_FALSE(preset->initialised);
+        EXPECT_STREQ(preset->name, "empty");
+        EXPECT_EQ(preset->chunk.Size(), 0);
+
+        // Tried again with memory: the preset captures the values and later brings them back.
+        Initialize();
+        EXPECT_STREQ(preset->name, "user preset 1");
+        ASSERT_EQ(controller->setParamNormalized(TestPlugin::kLevel, 1.0), kResultOk);
+        ASSERT_EQ(SetUpProcessing(kSample32, 64), kResultOk);
+        host::TestParameterChanges changes;
+        changes.AddChange(kPresetParamId, 0, 0.0);
+        host::ProcessBlock flush;
+        flush.SetParameterChanges(&changes);
+        Process(flush);
+        EXPECT_EQ(Value(TestPlugin::kLevel), 20.0) << "the preset did not restore the captured value";
+    }
 }
 
 TEST_F(AdapterOutOfMemory, ViewWithoutMemoryIsNotMadeAndHoldsNothing)
