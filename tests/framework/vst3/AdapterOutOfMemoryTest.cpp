@@ -36,6 +36,17 @@ protected:
         warm->release();
     }
 
+    // What a refused initialize leaves of the plug-in: no bus, no parameter, and the host context
+    // with the references it had.
+    void ExpectNothingMade(TestPlugin* made, int32 contextReferences)
+    {
+        for (MediaType type : {kAudio, kEvent})
+            for (BusDirection direction : {kInput, kOutput})
+                EXPECT_EQ(made->getBusCount(type, direction), 0) << "a bus was left";
+        EXPECT_EQ(made->getParameterCount(), 0) << "a parameter was left";
+        EXPECT_EQ(context->RefCount(), contextReferences) << "the context was kept";
+    }
+
     std::vector<double> Values()
     {
         std::vector<double> values;
@@ -69,11 +80,7 @@ TEST_F(AdapterOutOfMemory, InitializeWithoutMemoryMakesNothingAndCanBeTriedAgain
         }
         ++refused;
         EXPECT_EQ(result, kOutOfMemory);
-        for (MediaType type : {kAudio, kEvent})
-            for (BusDirection direction : {kInput, kOutput})
-                EXPECT_EQ(made->getBusCount(type, direction), 0) << "a bus was left";
-        EXPECT_EQ(made->getParameterCount(), 0) << "a parameter was left";
-        EXPECT_EQ(context->RefCount(), contextReferences) << "the context was kept";
+        ExpectNothingMade(made, contextReferences);
 
         EXPECT_EQ(made->initialize(context), kResultOk) << "a later initialize was refused";
         EXPECT_EQ(made->getParameterCount(), 3 + TestPlugin::kPlainCount);
@@ -110,11 +117,7 @@ TEST_F(AdapterOutOfMemory, InitializeWhosePresetCannotCaptureMakesNothing)
             result = component->initialize(context);
         }
         EXPECT_EQ(result, kOutOfMemory);
-        for (MediaType type : {kAudio, kEvent})
-            for (BusDirection direction : {kInput, kOutput})
-                EXPECT_EQ(component->getBusCount(type, direction), 0) << "a bus was left";
-        EXPECT_EQ(controller->getParameterCount(), 0) << "a parameter was left";
-        EXPECT_EQ(context->RefCount(), contextReferences) << "the context was kept";
+        ExpectNothingMade(plugin, contextReferences);
         const IPresetSlot* preset = plugin->PresetAt(0);
         EXPECT_FALSE(preset->initialised);
         EXPECT_STREQ(preset->name, "empty");
