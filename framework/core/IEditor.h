@@ -10,9 +10,9 @@ class ICanvas;
 // the one class that implements it (only it can make one), so that an IEditor is always an
 // ICanvas.
 //
-// Threads: as ICanvas says of each operation. PushParamToControls runs on the audio thread inside
-// process or on the UI thread, under the plug-in lock, and only writes the editor's hand-over
-// table there; the others run on the UI thread.
+// Threads: PushParamToControls comes from the audio thread inside process or from the UI thread,
+// always under the plug-in lock; off the editor's own thread it only writes the editor's hand-over
+// table. The others come from the UI thread. ICanvas says more of each.
 class IEditor
 {
 public:
