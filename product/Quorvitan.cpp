@@ -410,15 +410,16 @@ void Quorvitan::ApplyReleaseShape()
 void Quorvitan::ApplyTrigger()
 {
     // Hosts send an automated value again with every block: only turning the switch on starts
-    // the attack, or a held "on" would restart it block after block. A reset re-arms it, so that
-    // the envelope does not stay shut while "trigger" stays on; a held reset, sent again with
-    // every block, keeps cutting.
+    // the attack, or a held "on" would restart it block after block; likewise only turning it off
+    // releases, or a resent "off" would turn a reset's fast release into a slow one. A reset
+    // re-arms it, so that the envelope does not stay shut while "trigger" stays on; a held reset,
+    // sent again with every block, keeps cutting.
     const bool wasOn = triggerOn;
     triggerOn = SwitchOn(kTrigger);
     if (heldNoteCount != 0) return;
     if (!triggerOn)
     {
-        envelope.stage = EnvelopeStage::Release;
+        if (wasOn) envelope.stage = EnvelopeStage::Release;
         return;
     }
     const bool rearmedStarts = triggerRearmed && resetBlock != BlocksBegun();

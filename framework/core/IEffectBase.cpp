@@ -3,7 +3,6 @@
 #include "framework/core/FrameGroups.h"
 #include "framework/core/TextField.h"
 #include "framework/core/Trace.h"
-#include "framework/editor/ICanvas.h"
 
 #include <cmath>
 #include <cstdio>
@@ -256,7 +255,7 @@ int IEffectBase::PluginApiKind()
 }
 void IEffectBase::ReservedHook4() {}
 
-void IEffectBase::AttachEditor(ICanvas* newEditor)
+void IEffectBase::AttachEditor(IEditor* newEditor)
 {
     if (newEditor == nullptr) return;
     ILockGuard guard(&pluginLock);

@@ -2,6 +2,7 @@
 
 #include "framework/core/GrowBuffer.h"
 #include "framework/core/HostKind.h"
+#include "framework/core/IEditor.h"
 #include "framework/core/IInputLine.h"
 #include "framework/core/IIoPair.h"
 #include "framework/core/ILatencyDelay.h"
@@ -107,7 +108,7 @@ public:
     virtual void ReservedHook4();
     // Takes ownership of the editor, hands it the current parameter values (each control's first
     // value, which becomes its default) and gives it its back buffer. Constructor.
-    virtual void AttachEditor(ICanvas* editor);
+    virtual void AttachEditor(IEditor* editor);
     // Sets the latency and sizes the bypass delay. UI thread, processing off.
     virtual void SetLatencySamples(int samples);
     // Sends a MIDI message to the host; false when it cannot.
@@ -136,8 +137,9 @@ public:
     int OutputLineCount() const { return outputLines.Count(); }
     int LegalPairCount() const { return legalPairs.Count(); }
     const IIoPair* LegalPairAt(int index) const { return static_cast<const IIoPair*>(legalPairs.Get(index)); }
-    // The editor, or null; the base owns it.
-    ICanvas* Editor() const { return editor; }
+    // The editor, or null; the base owns it. Defined beside the editor framework's graphics object
+    // (IEffectBaseEditor.cpp), whose library the code that calls it links.
+    ICanvas* Editor() const;
     // The plug-in lock, under which the editor's hand-over table is written and copied.
     PluginLock& Lock() { return pluginLock; }
 
@@ -203,7 +205,7 @@ protected:
     int32_t tailLength = 0;
     ILatencyDelay* latencyDelay = nullptr;
     PointerList groupNames;
-    ICanvas* editor = nullptr;
+    IEditor* editor = nullptr;
     PointerList params;
     PointerList presets;
     GrowBuffer inputPointers{GrowBuffer::kPageGranularity};

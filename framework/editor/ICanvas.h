@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/GrowString.h"
+#include "framework/core/IEditor.h"
 #include "framework/core/IParamRecord.h"
 #include "framework/core/PointerList.h"
 #include "framework/core/ThreadIdentity.h"
@@ -37,13 +38,13 @@ class RasterSysBitmap;
 // the plug-in lock only to copy it; a writer that runs on the editor's own thread applies it at
 // once, so a value set there is in the control when the call returns.
 //
-// The operations that the plug-in base and the host view call are virtual, so that a module
-// without an editor takes none of the editor's code.
-class ICanvas
+// The plug-in base calls the operations of IEditor, its own view of the editor, and the host view
+// calls virtual ones, so that a module without an editor takes none of the editor's code.
+class ICanvas : public IEditor
 {
 public:
     ICanvas(IEffectBase* plug, int32_t width, int32_t height, int32_t fps);
-    virtual ~ICanvas();
+    ~ICanvas() override;
 
     ICanvas(const ICanvas&) = delete;
     ICanvas& operator=(const ICanvas&) = delete;
@@ -67,18 +68,18 @@ public:
     // The back buffer, width × height pixels. A second call keeps the buffer of the same size; a
     // buffer that cannot be made leaves none, and then nothing is drawn. UI thread (the plug-in
     // base calls it when it takes the editor).
-    virtual void PrepareBackBuffers();
+    void PrepareBackBuffers() override;
     RasterSysBitmap* BackBuffer() const { return backBuffer.get(); }
 
     // --- The hand-over: any thread, under the plug-in lock (taken here again if need be) ---
 
     // Hands a parameter's value (plain, or normalised with `normalised`) to the controls bound to
     // it: stored, painted twice, never sent back. Audio thread inside process, or UI thread.
-    virtual void PushParamToControls(int32_t index, double value, bool normalised);
+    void PushParamToControls(int32_t index, double value, bool normalised) override;
     // The user has just given the parameter a value through its control: a value of it that still
     // waits (and, for the trigger button's parameter, the waiting activity) is older and is
     // forgotten. UI thread, under the plug-in lock.
-    virtual void DropPendingValue(int32_t index);
+    void DropPendingValue(int32_t index) override;
     // Whether the plug-in's envelope ended the last block active or idle. The trigger button's step
     // runs where the button lives, when the UI thread applies the table: active and below 0.2 → lit
     // (0.4); idle and below 0.8 → off (0.0); pressed (1.0) stays. Audio thread, after each block.

@@ -112,6 +112,13 @@ tresult PLUGIN_API IEffectVST3::initialize(FUnknown* context)
     const bool first = !initialised;
     const HostKind previousHostKind = hostKind;
     const int32_t previousHostVersion = hostVersion;
+    // Preset 0 as it is before its first selection, which captures the current values into it.
+    IPresetSlot* firstPreset = PresetAt(0);
+    const bool captures = firstPreset != nullptr && !firstPreset->initialised;
+    char firstPresetName[IPresetSlot::kNameSize] = {};
+    if (captures) std::memcpy(firstPresetName, firstPreset->name, sizeof firstPresetName);
+
+    bool complete = false;
     try
     {
         if (first)
@@ -129,24 +136,34 @@ tresult PLUGIN_API IEffectVST3::initialize(FUnknown* context)
         }
 
         HostConnected();
-        LoadPreset(0);
+        // A first selection that cannot capture (the state cannot grow) would leave a preset that
+        // restores nothing.
+        complete = LoadPreset(0) || !captures;
     }
     catch (const std::bad_alloc&)
     {
-        // The SDK's buses and parameters are made with plain new and standard containers. Without
-        // memory for all of them the host gets none, and the object is as it was before the call.
-        if (first)
-        {
-            parameters.removeAll();
-            removeAllBusses();
-            hostContext = nullptr;
-            initialised = false;
-        }
-        hostKind = previousHostKind;
-        hostVersion = previousHostVersion;
-        return kOutOfMemory;
+        // The SDK's buses and parameters are made with plain new and standard containers.
     }
-    return first ? kResultOk : kResultFalse;
+    if (complete) return first ? kResultOk : kResultFalse;
+
+    // Without memory for all of it the host gets none of it, and the object is as it was before
+    // the call.
+    if (captures)
+    {
+        firstPreset->initialised = false;
+        std::memcpy(firstPreset->name, firstPresetName, sizeof firstPresetName);
+        firstPreset->chunk.Resize(0);
+    }
+    if (first)
+    {
+        parameters.removeAll();
+        removeAllBusses();
+        hostContext = nullptr;
+        initialised = false;
+    }
+    hostKind = previousHostKind;
+    hostVersion = previousHostVersion;
+    return kOutOfMemory;
 }
 
 void IEffectVST3::IdentifyHostApplication(FUnknown* context)

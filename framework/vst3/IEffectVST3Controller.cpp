@@ -48,10 +48,12 @@ tresult PLUGIN_API IEffectVST3::setState(IBStream* stream)
         ReadState(scratch, 0);
 
         uint8_t word[4] = {0, 0, 0, 0};
-        if (stream->read(word, 4, nullptr) != kResultOk) return kResultFalse;
+        const bool bypassRead = stream->read(word, 4, nullptr) == kResultOk;
+        // The values are applied whether or not the bypass word follows them: the editor shows them.
+        RefreshParamControls();
+        if (!bypassRead) return kResultFalse;
         const uint32_t flag = static_cast<uint32_t>(word[0]) | static_cast<uint32_t>(word[1]) << 8 |
                               static_cast<uint32_t>(word[2]) << 16 | static_cast<uint32_t>(word[3]) << 24;
-        RefreshParamControls();
         bypassed = flag != 0;
         return kResultOk;
     }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 
 // The adapter's audio-processor face: processing set-up, bus arrangements and `process`.
 
@@ -23,6 +24,20 @@ int SpeakerCount(SpeakerArrangement arrangement)
     int count = 0;
     for (; arrangement != 0; arrangement &= arrangement - 1) ++count;
     return count;
+}
+
+// A new audio bus for the place of bus `index` of the list when that one is an audio bus with
+// another channel count than `channels`; null when the bus stays. Throws std::bad_alloc when the
+// bus cannot be had.
+IPtr<Bus> ReplacementBus(BusList& buses, size_t index, int channels, SpeakerArrangement arrangement, const char* name,
+                         BusType type, int32 flags)
+{
+    if (buses.size() <= index) return nullptr;
+    auto* bus = FCast<AudioBus>(buses.at(index).get());
+    if (bus == nullptr || SpeakerCount(bus->getArrangement()) == channels) return nullptr;
+    String128 text;
+    WidenText(name, text, kString128Units);
+    return owned(new AudioBus(text, type, flags, arrangement));
 }
 
 }  // namespace
@@ -111,43 +126,31 @@ tresult PLUGIN_API IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, i
     const int outputChannels = SpeakerCount(outputs[0]);
     if (!LegalChannels(inputChannels, outputChannels)) return kResultFalse;
 
-    String128 name;
-    if (!audioInputs.empty())
+    // Every bus that changes is made before one takes its place: without memory for them the host
+    // learns kOutOfMemory and the buses stay as they are.
+    const bool sideChainAsked = sideChainChannels != 0 && numIns == 2;
+    IPtr<Bus> input;
+    IPtr<Bus> output;
+    IPtr<Bus> sideChain;
+    try
     {
-        auto* bus = FCast<AudioBus>(audioInputs.at(0).get());
-        if (bus != nullptr && SpeakerCount(bus->getArrangement()) != inputChannels)
-        {
-            WidenText("Input", name, kString128Units);
-            audioInputs.erase(audioInputs.begin());
-            audioInputs.insert(audioInputs.begin(), IPtr<Bus>(new AudioBus(name, kMain, BusInfo::kDefaultActive,
-                                                                           ArrangementForChannels(inputChannels)),
-                                                              false));
-        }
+        input = ReplacementBus(audioInputs, 0, inputChannels, ArrangementForChannels(inputChannels), "Input", kMain,
+                               BusInfo::kDefaultActive);
+        output = ReplacementBus(audioOutputs, 0, outputChannels, ArrangementForChannels(outputChannels), "Output",
+                                kMain, BusInfo::kDefaultActive);
+        if (sideChainAsked)
+            sideChain = ReplacementBus(audioInputs, 1, SpeakerCount(inputs[1]), inputs[1], "Sidechain Input", kAux, 0);
     }
-    if (!audioOutputs.empty())
+    catch (const std::bad_alloc&)
     {
-        auto* bus = FCast<AudioBus>(audioOutputs.at(0).get());
-        if (bus != nullptr && SpeakerCount(bus->getArrangement()) != outputChannels)
-        {
-            WidenText("Output", name, kString128Units);
-            audioOutputs.erase(audioOutputs.begin());
-            audioOutputs.insert(audioOutputs.begin(), IPtr<Bus>(new AudioBus(name, kMain, BusInfo::kDefaultActive,
-                                                                             ArrangementForChannels(outputChannels)),
-                                                                false));
-        }
+        return kOutOfMemory;
     }
+    if (input) audioInputs.at(0) = input;
+    if (output) audioOutputs.at(0) = output;
 
     if (sideChainChannels == 0) return numIns == 1 ? kResultOk : kResultFalse;
-    if (numIns != 2) return kResultFalse;
-    if (audioInputs.size() > 1)
-    {
-        auto* bus = FCast<AudioBus>(audioInputs.at(1).get());
-        if (bus != nullptr && SpeakerCount(bus->getArrangement()) != SpeakerCount(inputs[1]))
-        {
-            WidenText("Sidechain Input", name, kString128Units);
-            audioInputs.at(1) = IPtr<Bus>(new AudioBus(name, kAux, 0, inputs[1]), false);
-        }
-    }
+    if (!sideChainAsked) return kResultFalse;
+    if (sideChain) audioInputs.at(1) = sideChain;
     return kResultOk;
 }
 

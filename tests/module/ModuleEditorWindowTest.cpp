@@ -12,11 +12,13 @@
 #include "tools/host/EditorShow.h"
 #include "tools/host/Files.h"
 #include "tools/host/MidiFile.h"
+#include "tools/host/TruncatedStream.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 
 #include <windows.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -301,6 +303,40 @@ TEST_F(ModuleEditorWindow, AutomationThroughProcessMovesTheKnob)
         session.Change(kAttackTime, value);
         ASSERT_EQ(session.Process(), kResultOk);
         EXPECT_TRUE(PumpUntil([&] { return KnobFrameMisses(kAttackKnob, frame) == 0; }));
+    }
+}
+
+// A state that ends after its values, without the bypass word, brings them into the sound and
+// into the knobs alike.
+TEST_F(ModuleEditorWindow, AStateWithoutItsBypassWordMovesTheKnobs)
+{
+    using Stream = host::TruncatedStream;
+    Stream saved({}, 1 << 16, Stream::PastEnd::kFails);
+    ASSERT_EQ(session.Controller()->getState(&saved), kResultOk);
+    std::vector<uint8> values = saved.Bytes();
+    ASSERT_GT(values.size(), 4u);
+    values.resize(values.size() - 4);
+    // The attack time at its maximum; the bottom level at -6 dB, (-6 + 60) / 59.9 of its range.
+    const struct
+    {
+        const KnobPlace& knob;
+        double value;
+        int frame;
+    } knobs[] = {{kAttackKnob, 1000.0, kKnobFrames - 1}, {kBottomKnob, -6.0, 58}};
+    for (const auto& k : knobs)
+    {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &k.value, sizeof bits);
+        for (size_t i = 0; i < 8; ++i)
+            values.at(8 * static_cast<size_t>(k.knob.param) + i) = static_cast<uint8>(bits >> (8 * i));
+    }
+
+    Stream restore(values, Stream::PastEnd::kFails);
+    EXPECT_EQ(session.Controller()->setState(&restore), kResultFalse) << "the bypass word could not be read";
+    for (const auto& k : knobs)
+    {
+        SCOPED_TRACE(k.knob.name);
+        EXPECT_TRUE(PumpUntil([&] { return KnobFrameMisses(k.knob, k.frame) == 0; })) << "frame " << k.frame;
     }
 }
 

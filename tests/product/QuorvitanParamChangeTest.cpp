@@ -264,6 +264,12 @@ TEST_F(QuorvitanParamChange, TriggerHeldOnDoesNotRestartTheAttack)
 
 TEST_F(QuorvitanParamChange, TriggerOffFromIdleEntersAReleaseThatEndsAtOnce)
 {
+    // "trigger" stays on while a reset cuts the envelope back to Idle.
+    SetNormalised(kTrigger, 1.0);
+    SetNormalised(kReset, 1.0);
+    Render(64);
+    ASSERT_EQ(plugin->envelope.stage, EnvelopeStage::Idle);
+
     SetNormalised(kTrigger, 0.0);
     EXPECT_EQ(plugin->envelope.stage, EnvelopeStage::Release);
     EXPECT_EQ(Render(1)[0], 0.0);
@@ -337,23 +343,51 @@ TEST_F(QuorvitanParamChange, ResetCutsTheEnvelopeAndForgetsTheNotes)
     EXPECT_EQ(plugin->heldNoteCount, 1);
 }
 
-// "reset" while "trigger" stays on, as hosts send them: each block brings its changes in the
-// order given (T: "trigger" on, R: "reset" on, r: "reset" off). After a reset has acted, the
-// first "on" of "trigger" starts the attack once; a reset sent with the same block wins.
-TEST_F(QuorvitanParamChange, ResetRearmsTheTriggerUnlessItIsSentAgainWithTheBlock)
+// One host block after another, as hosts send them: first a block of 0 frames with the block's
+// changes in the order given (T: "trigger" on, t: "trigger" off, R: "reset" on, r: "reset" off),
+// then `frames` frames of audio.
+struct HostBlock
+{
+    const char* changes;
+    EnvelopeStage stage;  // right after the block's changes
+};
+
+void PlayBlocks(Quorvitan& plugin, Steinberg::FUnknown* context, const std::vector<HostBlock>& blocks,
+                Steinberg::int32 frames)
 {
     using namespace Steinberg;
     using namespace Steinberg::Vst;
-    using Stage = EnvelopeStage;
-    struct Block
+    ASSERT_TRUE(SetUpAsAHost(plugin, context, kSample64, frames));
+    host::ProcessBlock render(host::ProcessBlock::Stereo(kSample64, frames));
+    render.FillInputs(kLeftInput);
+    for (size_t b = 0; b < blocks.size(); ++b)
     {
-        const char* changes;
-        Stage stage;  // right after the block's changes
-    };
+        SCOPED_TRACE("block " + std::to_string(b) + " \"" + blocks[b].changes + "\"");
+        host::TestParameterChanges changes;
+        for (const char* change = blocks[b].changes; *change != '\0'; ++change)
+        {
+            const bool trigger = *change == 'T' || *change == 't';
+            const bool on = *change == 'T' || *change == 'R';
+            changes.AddChange(trigger ? kTrigger : kReset, 0, on ? 1.0 : 0.0);
+        }
+        host::ProcessBlock flush;
+        flush.Data().symbolicSampleSize = kSample64;
+        flush.SetParameterChanges(&changes);
+        ASSERT_EQ(plugin.process(flush.Data()), kResultOk);
+        EXPECT_EQ(plugin.envelope.stage, blocks[b].stage);
+        ASSERT_EQ(plugin.process(render.Data()), kResultOk);
+    }
+}
+
+// "reset" while "trigger" stays on: after a reset has acted, the first "on" of "trigger" starts
+// the attack once; a reset sent with the same block wins.
+TEST_F(QuorvitanParamChange, ResetRearmsTheTriggerUnlessItIsSentAgainWithTheBlock)
+{
+    using Stage = EnvelopeStage;
     const struct
     {
         const char* what;
-        std::vector<Block> blocks;
+        std::vector<HostBlock> blocks;
     } cases[] = {
         {"one reset while trigger is resent",
          {{"T", Stage::Attack},
@@ -376,26 +410,44 @@ TEST_F(QuorvitanParamChange, ResetRearmsTheTriggerUnlessItIsSentAgainWithTheBloc
     {
         SCOPED_TRACE(c.what);
         StartAfresh();
-        // An attack that ends within a block, a decay that outlasts the case.
+        // An attack that ends within a block, a decay that outlasts the case; the audio after
+        // each block's changes lets an attack end and a cut close.
         SetPlain(kAttackTime, 1.0);
         SetPlain(kDecayTime, 1000.0);
-        ASSERT_TRUE(SetUpAsAHost(*plugin, &hostContext, kSample64, 128));
-        host::ProcessBlock render(host::ProcessBlock::Stereo(kSample64, 128));
-        render.FillInputs(kLeftInput);
-        for (size_t b = 0; b < c.blocks.size(); ++b)
-        {
-            SCOPED_TRACE("block " + std::to_string(b) + " \"" + c.blocks[b].changes + "\"");
-            host::TestParameterChanges changes;
-            for (const char* change = c.blocks[b].changes; *change != '\0'; ++change)
-                changes.AddChange(*change == 'T' ? kTrigger : kReset, 0, *change == 'r' ? 0.0 : 1.0);
-            host::ProcessBlock flush;
-            flush.Data().symbolicSampleSize = kSample64;
-            flush.SetParameterChanges(&changes);
-            ASSERT_EQ(plugin->process(flush.Data()), kResultOk);
-            EXPECT_EQ(plugin->envelope.stage, c.blocks[b].stage);
-            // The audio that follows: an attack ends, a cut closes.
-            ASSERT_EQ(plugin->process(render.Data()), kResultOk);
-        }
+        PlayBlocks(*plugin, &hostContext, c.blocks, 128);
+    }
+}
+
+// A host that automates "trigger" sends its "off" again with every block: only turning it off
+// releases, so that a reset's cut runs fast to its end instead of going on as a slow release.
+TEST_F(QuorvitanParamChange, TriggerOffSentAgainLeavesTheEnvelopeAlone)
+{
+    using Stage = EnvelopeStage;
+    const struct
+    {
+        const char* what;
+        std::vector<HostBlock> blocks;
+    } cases[] = {
+        {"a reset during the release",
+         {{"T", Stage::Attack},
+          {"t", Stage::Release},
+          {"tR", Stage::FastRelease},
+          {"t", Stage::FastRelease},
+          {"t", Stage::FastRelease},
+          {"t", Stage::Idle}}},
+        {"a reset before the resent off", {{"T", Stage::Attack}, {"t", Stage::Release}, {"Rt", Stage::FastRelease}}},
+        {"off from the start", {{"t", Stage::Idle}, {"t", Stage::Idle}, {"T", Stage::Attack}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        StartAfresh();
+        // An envelope fully open after the first block, a release that outlasts the case, and
+        // blocks shorter than a cut from full level, which takes 45 samples.
+        SetPlain(kAttackTime, 0.0);
+        SetPlain(kDecayTime, 1000.0);
+        SetPlain(kReleaseTime, 1000.0);
+        PlayBlocks(*plugin, &hostContext, c.blocks, 16);
     }
 }
 
@@ -441,8 +493,8 @@ TEST_F(QuorvitanParamChange, LoadedStateEndsAsTheLoadedValues)
     EXPECT_EQ(Record(kReleaseTime).displayPrecision, 1);
     EXPECT_TRUE(plugin->velocityOn && plugin->inverseOn && plugin->aftertouchOn);
     EXPECT_FALSE(plugin->triggerOn);
-    // The stored "trigger" of 0 with no note held entered Release, harmless from Idle.
-    EXPECT_EQ(envelope.stage, EnvelopeStage::Release);
+    // The stored "trigger" of 0 finds the switch off already and leaves the envelope alone.
+    EXPECT_EQ(envelope.stage, EnvelopeStage::Idle);
     EXPECT_EQ(envelope.level, 0.0);
 }
 

@@ -138,7 +138,7 @@ TEST_F(AdapterController, TruncatedStateAppliesWhatArrivedAndReadsTheBypassWordA
         EXPECT_EQ(Values(), expected);
         EXPECT_EQ(plugin->Bypassed(), c.bypassed);
         EXPECT_EQ(plugin->paramChanges.Count(), TestPlugin::kPlainCount) << "every value is applied";
-        EXPECT_EQ(plugin->Canvas()->pushes.Count(), c.result == kResultOk ? TestPlugin::kPlainCount : 0);
+        EXPECT_EQ(plugin->Canvas()->pushes.Count(), TestPlugin::kPlainCount) << "the controls show other values";
     }
 }
 

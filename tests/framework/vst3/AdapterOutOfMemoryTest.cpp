@@ -7,6 +7,7 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/HeapFailureScope.h"
 #include "tests/support/NewFailureScope.h"
+#include "tools/host/TestParameterChanges.h"
 #include "tools/host/TruncatedStream.h"
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -33,6 +34,17 @@ protected:
         warm->initialize(context);
         warm->terminate();
         warm->release();
+    }
+
+    // What a refused initialize leaves of the plug-in: no bus, no parameter, and the host context
+    // with the references it had.
+    void ExpectNothingMade(TestPlugin* made, int32 contextReferences)
+    {
+        for (MediaType type : {kAudio, kEvent})
+            for (BusDirection direction : {kInput, kOutput})
+                EXPECT_EQ(made->getBusCount(type, direction), 0) << "a bus was left";
+        EXPECT_EQ(made->getParameterCount(), 0) << "a parameter was left";
+        EXPECT_EQ(context->RefCount(), contextReferences) << "the context was kept";
     }
 
     std::vector<double> Values()
@@ -68,11 +80,7 @@ TEST_F(AdapterOutOfMemory, InitializeWithoutMemoryMakesNothingAndCanBeTriedAgain
         }
         ++refused;
         EXPECT_EQ(result, kOutOfMemory);
-        for (MediaType type : {kAudio, kEvent})
-            for (BusDirection direction : {kInput, kOutput})
-                EXPECT_EQ(made->getBusCount(type, direction), 0) << "a bus was left";
-        EXPECT_EQ(made->getParameterCount(), 0) << "a parameter was left";
-        EXPECT_EQ(context->RefCount(), contextReferences) << "the context was kept";
+        ExpectNothingMade(made, contextReferences);
 
         EXPECT_EQ(made->initialize(context), kResultOk) << "a later initialize was refused";
         EXPECT_EQ(made->getParameterCount(), 3 + TestPlugin::kPlainCount);
@@ -82,6 +90,51 @@ TEST_F(AdapterOutOfMemory, InitializeWithoutMemoryMakesNothingAndCanBeTriedAgain
         EXPECT_EQ(LiveNewBlocks(), liveBefore) << "a half-made bus or parameter leaked";
     }
     EXPECT_GT(refused, 5) << "fewer allocations failed than initialize makes";
+}
+
+// The first initialize captures the values into preset 0. When that cannot be had (the
+// framework's heap refuses the state block, or the plug-in's state format runs out of memory),
+// initialize fails as a whole, and no preset is left that would restore an empty capture.
+TEST_F(AdapterOutOfMemory, InitializeWhosePresetCannotCaptureMakesNothing)
+{
+    const struct
+    {
+        const char* what;
+        bool heapRefuses;
+    } cases[] = {
+        {"the state block cannot grow", true},
+        {"the state format throws", false},
+    };
+    const int32 contextReferences = context->RefCount();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Make(TestPlugin::Options());
+        plugin->writeStateThrows = !c.heapRefuses;
+        tresult result = kResultOk;
+        {
+            auto failing = c.heapRefuses ? HeapFailureScope::AllRequests() : HeapFailureScope::CountOnly();
+            result = component->initialize(context);
+        }
+        EXPECT_EQ(result, kOutOfMemory);
+        ExpectNothingMade(plugin, contextReferences);
+        const IPresetSlot* preset = plugin->PresetAt(0);
+        EXPECT_FALSE(preset->initialised);
+        EXPECT_STREQ(preset->name, "empty");
+        EXPECT_EQ(preset->chunk.Size(), 0);
+
+        // Tried again with memory: the preset captures the values and later brings them back.
+        Initialize();
+        EXPECT_STREQ(preset->name, "user preset 1");
+        ASSERT_EQ(controller->setParamNormalized(TestPlugin::kLevel, 1.0), kResultOk);
+        ASSERT_EQ(SetUpProcessing(kSample32, 64), kResultOk);
+        host::TestParameterChanges changes;
+        changes.AddChange(kPresetParamId, 0, 0.0);
+        host::ProcessBlock flush;
+        flush.SetParameterChanges(&changes);
+        Process(flush);
+        EXPECT_EQ(Value(TestPlugin::kLevel), 20.0) << "the preset did not restore the captured value";
+    }
 }
 
 TEST_F(AdapterOutOfMemory, ViewWithoutMemoryIsNotMadeAndHoldsNothing)
@@ -110,6 +163,59 @@ TEST_F(AdapterOutOfMemory, ViewWithoutMemoryIsNotMadeAndHoldsNothing)
     }
     EXPECT_EQ(refused, 2) << "the view and its place among the open views";
     EXPECT_EQ(plugin->getRefCount(), references);
+}
+
+// A plug-in that runs in mono too gets new buses for a mono arrangement; each allocation of them
+// fails once, in turn, until the arrangement needs no more.
+TEST_F(AdapterOutOfMemory, BusArrangementWithoutMemoryKeepsTheBuses)
+{
+    if (!kNewIsReplaced) GTEST_SKIP() << "operator new cannot be made to fail in this build";
+    TestPlugin::Options options;
+    options.channels = "1-1 2-2";
+    Make(options);
+    Initialize();
+    const auto arrangements = [this]
+    {
+        std::vector<SpeakerArrangement> found;
+        for (BusDirection direction : {kInput, kOutput})
+        {
+            SpeakerArrangement arrangement = 0;
+            EXPECT_EQ(processor->getBusArrangement(direction, 0, arrangement), kResultOk);
+            found.push_back(arrangement);
+        }
+        return found;
+    };
+    const std::vector<SpeakerArrangement> stereo = {SpeakerArr::kStereo, SpeakerArr::kStereo};
+    ASSERT_EQ(arrangements(), stereo);
+    int refused = 0;
+    for (int n = 1;; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " fails");
+        const int liveBefore = LiveNewBlocks();
+        SpeakerArrangement input = SpeakerArr::kMono;
+        SpeakerArrangement output = SpeakerArr::kMono;
+        tresult result = kResultOk;
+        bool thrown = false;
+        {
+            auto failing = NewFailureScope::NthCall(n);
+            try
+            {
+                result = processor->setBusArrangements(&input, 1, &output, 1);
+            }
+            catch (const std::bad_alloc&)
+            {
+                thrown = true;
+            }
+        }
+        ASSERT_FALSE(thrown) << "the allocation failure went through the host's call";
+        if (result == kResultOk) break;
+        ++refused;
+        EXPECT_EQ(result, kOutOfMemory);
+        EXPECT_EQ(arrangements(), stereo) << "a bus was replaced";
+        EXPECT_EQ(LiveNewBlocks(), liveBefore) << "a new bus leaked";
+    }
+    EXPECT_GE(refused, 2) << "fewer allocations failed than the two new buses take";
+    EXPECT_EQ(arrangements(), (std::vector<SpeakerArrangement>{SpeakerArr::kMono, SpeakerArr::kMono}));
 }
 
 // A plug-in's state operations, or the state blocks, that run out of memory part-way.

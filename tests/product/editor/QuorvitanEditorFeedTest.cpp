@@ -9,8 +9,10 @@
 #include "product/editor/RadioButtonsWidgetText.h"
 #include "product/editor/SignalDisplay.h"
 #include "product/editor/ThreeStatesBitmapWidget.h"
+#include "tools/host/TruncatedStream.h"
 
 #include <cstring>
+#include <vector>
 
 namespace quorvitan_test
 {
@@ -179,6 +181,42 @@ TEST_F(QuorvitanEditorFeed, APressOnAKnobsTextOpensTheValueEntryAndOnItsImageSen
     EXPECT_DOUBLE_EQ(plugin->ParamRecordAt(kDecayTime)->SnappedNormalised(),
                      plugin->ParamRecordAt(kDecayTime)->NormalisedOf(plugin->ParamRecordAt(kDecayTime)->value));
     EXPECT_GT(plugin->ParamRecordAt(kDecayTime)->value, 100.0);
+}
+
+// A state that ends after its values, without the bypass word, still brings the values into the
+// sound; the knobs show them too.
+TEST_F(QuorvitanEditorFeed, AStateWithoutItsBypassWordShowsItsValuesInTheKnobs)
+{
+    using namespace Steinberg;
+    ASSERT_EQ(plugin->initialize(&hostContext), kResultOk);
+    PaintAll();
+    const struct
+    {
+        IKnobMultiWidgetText* knob;
+        EnvelopeParam param;
+        double value;
+    } knobs[] = {
+        {plugin->attackTimeKnob, kAttackTime, 500.0},    {plugin->decayTimeKnob, kDecayTime, 250.0},
+        {plugin->sustainLevelKnob, kSustainLevel, 40.0}, {plugin->releaseTimeKnob, kReleaseTime, 750.0},
+        {plugin->bottomLevelKnob, kBottomLevel, -6.0},
+    };
+    std::vector<double> values;
+    for (int i = 0; i < kParamCount; ++i) values.push_back(plugin->ParamRecordAt(i)->value);
+    for (const auto& k : knobs) values[static_cast<size_t>(k.param)] = k.value;
+    IStateChunk state;
+    for (double value : values) ASSERT_TRUE(state.PutDouble(value));
+    host::TruncatedStream stream(std::vector<uint8>(state.Data(), state.Data() + state.Size()),
+                                 host::TruncatedStream::PastEnd::kFails);
+
+    EXPECT_EQ(plugin->setState(&stream), kResultFalse) << "the bypass word could not be read";
+    Tick();
+    for (const auto& k : knobs)
+    {
+        const IParamRecord* record = plugin->ParamRecordAt(k.param);
+        SCOPED_TRACE(record->name);
+        EXPECT_EQ(record->value, k.value);
+        EXPECT_DOUBLE_EQ(k.knob->Value(), record->NormalisedOf(k.value));
+    }
 }
 
 // Greyed, a knob's text turns light grey and its image is drawn at a quarter weight.
