@@ -173,6 +173,42 @@ TEST_F(FilesTest, RefusesATargetItCannotWriteAndLeavesNothing)
     }
 }
 
+// A set of files where one cannot be written: the others keep what they held, and no temporary
+// file is left; where every one can, all are replaced.
+TEST_F(FilesTest, WritesASetOfFilesAllOrNone)
+{
+    const struct
+    {
+        const char* what;
+        std::string second;  // the path of the second file of the set
+        std::string error;   // "" when the set is written
+    } cases[] = {
+        {"both writable", Path("out.state"), ""},
+        {"the second in a missing folder", Path("missing/out.state"), "cannot write " + Path("missing/out.state")},
+        {"the second a folder", folder.string(), folder.string() + " is a folder, not a file"},
+#ifndef _WIN32
+        {"the second a full device", "/dev/full", "cannot write /dev/full"},
+#endif
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string first = Write("out.wav", "the old render");
+        const Bytes render = BytesOf("the new render");
+        const Bytes state(100000, 7);
+        std::string error;
+        const bool written = host::WriteFiles({{first, &render}, {c.second, &state}}, error);
+        EXPECT_EQ(written, c.error.empty());
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(FileText(first), written ? "the new render" : "the old render");
+        const std::set<std::string> names =
+            written ? std::set<std::string>{"out.wav", "out.state"} : std::set<std::string>{"out.wav"};
+        EXPECT_EQ(Names(), names);
+        fs::remove(Path("out.state"));
+        error.clear();
+    }
+}
+
 #ifndef _WIN32
 TEST_F(FilesTest, KeepsALinkAndItsFilesPermissionsWhenReplacing)
 {

@@ -38,7 +38,7 @@ void SortBySample(std::vector<Timed>& timed)
 bool Renderer::Run()
 {
     return settings.Check(error) && ReadInputs() && OpenPlugin() && ScheduleChanges() && ScheduleMidi() && Prepare() &&
-           ProcessAll() && Stop() && WriteOutput() && SaveState() && Report();
+           ProcessAll() && Stop() && EncodeOutput() && TakeState() && WriteOutputs() && Report();
 }
 
 bool Renderer::Fail(const std::string& message)
@@ -255,16 +255,14 @@ bool Renderer::Stop()
     return true;
 }
 
-bool Renderer::WriteOutput()
+bool Renderer::EncodeOutput()
 {
     WavFile wav;
     wav.sampleRate = input.sampleRate;
     wav.encoding = settings.outputEncoding;
     wav.channels = output;
-    std::vector<uint8_t> bytes;
     std::string problem;
-    if (!wav.Encode(bytes, problem)) return Fail(settings.output + ": " + problem);
-    if (!WriteBytes(settings.output, bytes, error)) return false;
+    if (!wav.Encode(outputBytes, problem)) return Fail(settings.output + ": " + problem);
     if (settings.outputEncoding != WavFile::Encoding::kFloat32)
     {
         for (const std::vector<double>& channel : output)
@@ -274,14 +272,21 @@ bool Renderer::WriteOutput()
     return true;
 }
 
-bool Renderer::SaveState()
+bool Renderer::TakeState()
 {
     if (settings.stateOut.empty()) return true;
     MemoryStream stream;
     const tresult result = instance.component->getState(&stream);
     if (result != kResultOk) return Fail("getState answered " + ResultName(result));
-    const std::vector<uint8_t> bytes(stream.getData(), stream.getData() + stream.getSize());
-    return WriteBytes(settings.stateOut, bytes, error);
+    stateBytes.assign(stream.getData(), stream.getData() + stream.getSize());
+    return true;
+}
+
+bool Renderer::WriteOutputs()
+{
+    std::vector<OutputFile> files{OutputFile{settings.output, &outputBytes}};
+    if (!settings.stateOut.empty()) files.push_back(OutputFile{settings.stateOut, &stateBytes});
+    return WriteFiles(files, error);
 }
 
 bool Renderer::Report()

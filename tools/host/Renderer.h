@@ -75,8 +75,11 @@ private:
     Steinberg::Vst::ProcessContext ContextAt(int64_t start) const;
     // Ends processing when it was started.
     bool Stop();
-    bool WriteOutput();
-    bool SaveState();
+    bool EncodeOutput();
+    // The state saved after processing, when it is asked for.
+    bool TakeState();
+    // The output and the saved state, both or neither (WriteFiles).
+    bool WriteOutputs();
     bool Report();
 
     Steinberg::Vst::IAudioProcessor& processor() { return *instance.processor; }
@@ -99,6 +102,8 @@ private:
     std::vector<TimedChange> changes;
     std::vector<TimedEvent> events;
     std::vector<std::vector<double>> output;
+    std::vector<uint8_t> outputBytes;
+    std::vector<uint8_t> stateBytes;
     size_t unmapped = 0;
     size_t undelivered = 0;
     size_t clipped = 0;
