@@ -14,15 +14,12 @@
 
 #include "pluginterfaces/gui/iplugview.h"
 
+#include <png.h>
+
 #include <ostream>
 
 #ifdef _WIN32
 #include <windows.h>
-
-#include <png.h>
-
-#include <cstdio>
-#include <vector>
 #endif
 
 using namespace Steinberg;
@@ -79,6 +76,8 @@ void Serve(HWND frame, DWORD milliseconds)
     }
 }
 
+#endif
+
 // The pixels as 8-bit RGB rows.
 std::vector<png_byte> RgbOf(const std::vector<uint32_t>& pixels)
 {
@@ -92,33 +91,42 @@ std::vector<png_byte> RgbOf(const std::vector<uint32_t>& pixels)
     return rgb;
 }
 
-bool WritePng(const std::string& path, const std::vector<png_byte>& rgb, int width, int height, std::string& error)
+void AppendToBytes(png_structp png, png_bytep data, size_t length)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return Failed(error, "cannot write " + path);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    bool written = false;
-    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0)
-    {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < height; ++y) png_write_row(png, &rgb[static_cast<size_t>(y) * width * 3]);
-        png_write_end(png, info);
-        written = true;
-    }
-    png_destroy_write_struct(&png, &info);
-    written = std::fclose(file) == 0 && written;
-    if (!written)
-    {
-        std::remove(path.c_str());
-        return Failed(error, "cannot write " + path);
-    }
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+void FlushNothing(png_structp) {}
+
+// The header and the rows, through the write structure; false when libpng fails (it jumps back
+// here).
+bool WriteRows(png_structp png, png_infop info, const std::vector<png_byte>& rgb, int width, int height)
+{
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) png_write_row(png, &rgb[static_cast<size_t>(y) * width * 3]);
+    png_write_end(png, info);
     return true;
 }
-#endif
+
+// The PNG file's bytes; false when libpng fails.
+bool EncodePng(const std::vector<uint32_t>& pixels, int width, int height, std::vector<uint8_t>& bytes)
+{
+    const std::vector<png_byte> rgb = RgbOf(pixels);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool encoded = false;
+    if (info != nullptr)
+    {
+        png_set_write_fn(png, &bytes, &AppendToBytes, &FlushNothing);
+        encoded = WriteRows(png, info, rgb, width, height);
+    }
+    png_destroy_write_struct(&png, &info);
+    return encoded;
+}
 
 // One block of silence that carries the settings to the plug-in.
 bool HandSettings(PluginInstance& instance, const std::string& className, const std::vector<ParamSetting>& changes,
@@ -225,9 +233,9 @@ bool ShowEditor(const EditorSettings& settings, std::ostream& out, std::string& 
     {
         // A few ticks of the editor's timer: the first paints are on the screen.
         Serve(frame, 300);
-        const std::vector<png_byte> rgb = RgbOf(ReadWindowPixels(frame, 0, 0, size.getWidth(), size.getHeight()));
-        done = !rgb.empty() && WritePng(settings.screenshot, rgb, size.getWidth(), size.getHeight(), error);
-        if (rgb.empty()) Failed(error, "cannot read the editor window's pixels");
+        const std::vector<uint32_t> pixels = ReadWindowPixels(frame, 0, 0, size.getWidth(), size.getHeight());
+        done = !pixels.empty() && WritePng(settings.screenshot, pixels, size.getWidth(), size.getHeight(), error);
+        if (pixels.empty()) Failed(error, "cannot read the editor window's pixels");
         if (done)
             out << "wrote " << settings.screenshot << " (" << size.getWidth() << " x " << size.getHeight() << ")\n";
     }
@@ -241,6 +249,15 @@ bool ShowEditor(const EditorSettings& settings, std::ostream& out, std::string& 
     static_cast<void>(out);
     return Failed(error, "the editor window needs Windows");
 #endif
+}
+
+bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height, std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height ||
+        !EncodePng(pixels, width, height, bytes))
+        return Failed(error, "cannot write " + path);
+    return WriteBytes(path, bytes, error);
 }
 
 std::vector<uint32_t> ReadWindowPixels(void* window, int x, int y, int width, int height)

@@ -34,6 +34,12 @@ struct EditorSettings
 // platform but Windows, where no editor window can open. UI thread (the calling one).
 bool ShowEditor(const EditorSettings& settings, std::ostream& out, std::string& error);
 
+// Writes pixels (0x00RRGGBB, in rows from the top) as an 8-bit RGB PNG file of width × height,
+// as --screenshot does: through a temporary file that takes the file's place only when it is
+// complete (WriteBytes), so a failed write leaves a file that was there as it was. False, with
+// the message in error, when the pixels do not fill the size or the file cannot be written.
+bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height, std::string& error);
+
 // The pixels of a window's rectangle at (x, y), width × height, as 0x00RRGGBB in rows from the top,
 // copied out of the window with BitBlt; empty when they cannot be had, and on every platform but
 // Windows.
