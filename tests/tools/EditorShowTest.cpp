@@ -4,55 +4,29 @@
 
 #include "raster/RasterDecodePng.h"
 #include "raster/RasterMemBitmap.h"
+#include "tests/tools/TestFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
-#include <csignal>
-#include <sys/resource.h>
-#endif
-
 namespace
 {
-namespace fs = std::filesystem;
+using host_test::FileText;
 
-std::string FileText(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-class Screenshot : public testing::Test
+// An old picture where the new one goes.
+class Screenshot : public host_test::TestFolder
 {
 protected:
     void SetUp() override
     {
-        folder = fs::path(testing::TempDir()) /
-                 (std::string("quorvitan-screenshot-") + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        path = (folder / "shot.png").string();
-        std::ofstream(path, std::ios::binary) << "the old picture";
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    std::set<std::string> Names() const
-    {
-        std::set<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-            names.insert(entry.path().filename().string());
-        return names;
+        TestFolder::SetUp();
+        path = Write("shot.png", "the old picture");
     }
 
-    fs::path folder;
     std::string path;
 };
 
@@ -99,16 +73,13 @@ TEST_F(Screenshot, RefusesPixelsThatDoNotFillTheSizeAndKeepsTheOldFile)
 // this process writes: the old picture stays as it was and nothing is left beside it.
 TEST_F(Screenshot, AWriteThatFailsHalfWayLeavesTheOldFileWhole)
 {
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string error;
-    const bool written = host::WritePng(path, Noise(200, 200), 200, 200, error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool written = false;
+    {
+        const host_test::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Set());
+        written = host::WritePng(path, Noise(200, 200), 200, 200, error);
+    }
 
     EXPECT_FALSE(written);
     EXPECT_EQ(error, "cannot write " + path);

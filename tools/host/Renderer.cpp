@@ -21,19 +21,6 @@ using namespace Steinberg::Vst;
 
 namespace host
 {
-namespace
-{
-// The room of the event list and of the parameter changes of one block.
-constexpr int32 kEventsPerBlock = 1024;
-constexpr int32 kQueuesPerBlock = 64;
-constexpr int32 kPointsPerQueue = 512;
-
-template <typename Timed>
-void SortBySample(std::vector<Timed>& timed)
-{
-    std::stable_sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.sample < b.sample; });
-}
-}  // namespace
 
 bool Renderer::Run()
 {
@@ -168,8 +155,8 @@ bool Renderer::ProcessBlocks()
 {
     const ProcessBlock::Layout layout = instance.BlockLayout();
     ProcessBlock block(layout);
-    TestEventList eventList(kEventsPerBlock);
-    TestParameterChanges parameterChanges(kQueuesPerBlock, kPointsPerQueue);
+    TestEventList eventList(ProcessBlock::kEventRoom);
+    TestParameterChanges parameterChanges(ProcessBlock::kQueueRoom, ProcessBlock::kPointRoom);
     block.SetEvents(&eventList);
     block.SetParameterChanges(&parameterChanges);
     output.assign(static_cast<size_t>(layout.outputs[0]), std::vector<double>(static_cast<size_t>(frames)));
@@ -188,7 +175,7 @@ bool Renderer::ProcessBlocks()
             Event event = events[nextEvent].event;
             event.sampleOffset = static_cast<int32>(events[nextEvent].sample - start);
             if (!eventList.Add(event))
-                return Fail("more than " + std::to_string(kEventsPerBlock) + " events in the block at " +
+                return Fail("more than " + std::to_string(ProcessBlock::kEventRoom) + " events in the block at " +
                             std::to_string(start) + "; give a smaller --block");
         }
         for (; nextChange < changes.size() && changes[nextChange].sample < start + count; ++nextChange)

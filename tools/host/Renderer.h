@@ -6,6 +6,7 @@
 #include "tools/host/PluginInstance.h"
 #include "tools/host/ProcessBlock.h"
 #include "tools/host/RenderSettings.h"
+#include "tools/host/Timeline.h"
 #include "tools/host/WavFile.h"
 
 #include "pluginterfaces/vst/ivstevents.h"
@@ -40,20 +41,6 @@ public:
     bool Run();
 
 private:
-    // One change of a parameter, or one event, at a sample of the input.
-    struct TimedChange
-    {
-        int64_t sample;
-        Steinberg::Vst::ParamID id;
-        Steinberg::Vst::ParamValue value;
-    };
-
-    struct TimedEvent
-    {
-        int64_t sample;
-        Steinberg::Vst::Event event;
-    };
-
     bool Fail(const std::string& message);
     bool ReadInputs();
     bool OpenPlugin();
