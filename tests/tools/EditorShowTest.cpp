@@ -1,6 +1,8 @@
 // What the editor command writes as its screenshot: the pixels as a PNG file, and an old file
 // kept whole when the new one cannot be written.
 #include "tools/host/EditorShow.h"
+#include "tools/host/Files.h"
+#include "tools/host/MidiFile.h"
 
 #include "raster/RasterDecodePng.h"
 #include "raster/RasterMemBitmap.h"
@@ -10,6 +12,7 @@
 
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,5 +90,53 @@ TEST_F(Screenshot, AWriteThatFailsHalfWayLeavesTheOldFileWhole)
     EXPECT_EQ(Names(), std::set<std::string>{"shot.png"});
 }
 #endif
+
+using EditorTimeline = host_test::TestFolder;
+
+// What the editor command plays is checked before the editor is asked for: a timeline it cannot
+// play is refused with its reason, one it can gets as far as the fake effect, which has no editor.
+TEST_F(EditorTimeline, RefusesWhatItCannotPlay)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    // 480 ticks a beat at 120 bpm: a note from 0 to 1 s.
+    ASSERT_TRUE(host::MidiFile::EncodeFormat0(480, {}, {{0, 0x90, 60, 100}, {960, 0x80, 60, 0}}, bytes, error));
+    const std::string notes = Path("notes.mid");
+    ASSERT_TRUE(host::WriteBytes(notes, bytes, error)) << error;
+    const struct
+    {
+        const char* what;
+        double loop;
+        std::vector<host::ParamSetting> automation;
+        std::string error;
+    } cases[] = {
+        {"a loop as long as the notes",
+         1.0,
+         {},
+         "a loop of 1.000 s is not longer than the notes and changes, the last of which comes at 1.000 s"},
+        {"a loop shorter than the changes",
+         1.5,
+         {{2.0, "gain", 0.5}},
+         "a loop of 1.500 s is not longer than the notes and changes, the last of which comes at 2.000 s"},
+        {"a change after an hour",
+         0.0,
+         {{3600.5, "gain", 0.5}},
+         "the change of parameter gain at 3600.500 s lies outside 0 .. 3600 seconds"},
+        {"a change of no parameter", 0.0, {{0.5, "loudness", 0.5}}, "loudness"},
+        {"a loop longer than the notes", 1.1, {{0.5, "gain", 0.5}}, "has no editor"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        host::EditorSettings settings;
+        settings.module = std::string(QUORVITAN_HOST_TEST_MODULES) + "/FakeEffect.vst3";
+        settings.midi = notes;
+        settings.loop = c.loop;
+        settings.automation = c.automation;
+        std::ostringstream out;
+        EXPECT_FALSE(host::ShowEditor(settings, out, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
 
 }  // namespace

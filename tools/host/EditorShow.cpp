@@ -219,8 +219,9 @@ bool MakeSchedule(PluginInstance& instance, const std::string& className, const 
     const int64_t period = SampleAt(settings.loop, rate);
     schedule = std::make_unique<LiveSchedule>(std::move(events), std::move(changes), std::move(input.channels), period);
     if (period > 0 && period < schedule->End())
-        return Failed(error, "a loop of " + SecondsText(settings.loop) + " is shorter than the notes and changes (" +
-                                 SecondsText(static_cast<double>(schedule->End()) / rate) + ")");
+        return Failed(error, "a loop of " + SecondsText(settings.loop) +
+                                 " is not longer than the notes and changes, the last of which comes at " +
+                                 SecondsText(static_cast<double>(schedule->End() - 1) / rate));
     return true;
 }
 

@@ -30,7 +30,7 @@ struct EditorSettings
     // "" for silence: a WAV file whose samples the blocks carry, over and over; its rate and channel
     // count are the set-up's.
     std::string input;
-    // 0 plays the notes and the automation once; a time (at least that of the last of them) plays
+    // 0 plays the notes and the automation once; a time longer than that of the last of them plays
     // them again and again with that period.
     double loop = 0.0;
     // Empty for none: asked on the window's thread after every round of its messages while the

@@ -53,7 +53,7 @@ const char* const kUsage =
     "      --set-at SECONDS:ID=VALUE changes a parameter at that time (automation; repeatable)\n"
     "      --midi NOTES.mid          plays the file's notes at their times\n"
     "      --loop SECONDS            plays the notes and the --set-at changes again every SECONDS\n"
-    "                                (at least the time of the last of them)\n"
+    "                                (longer than the time of the last of them)\n"
     "      --in IN.wav               the blocks carry its samples, over and over (default silence)\n"
     "  quorvitan-host make-demo FOLDER\n"
     "      writes demo-input.wav and demo-notes.mid into FOLDER\n"
