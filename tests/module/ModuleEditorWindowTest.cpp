@@ -78,6 +78,37 @@ struct KnobPlace
 const KnobPlace kAttackKnob{"attack time", kAttackTime, 50, 140, "img/knob_left_darkblue_48.png"};
 const KnobPlace kBottomKnob{"bottom level", kBottomLevel, 26, 224, "img/knob_left_red_48.png"};
 
+// How many of the opaque pixels of frame (counted from 0) of a filmstrip of square frames the
+// window does not show at (left, top); -1 when the window cannot be read.
+int FrameMisses(HWND editor, const RasterMemBitmap& strip, int left, int top, int size, int frame)
+{
+    const std::vector<uint32_t> shown = host::ReadWindowPixels(editor, left, top, size, size);
+    if (shown.size() != static_cast<size_t>(size * size)) return -1;
+    int misses = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const uint32_t art = ArtworkPixel(strip, x, frame * size + y);
+            if (Opaque(art) && (art & 0xFFFFFFu) != shown[static_cast<size_t>(y * size + x)]) ++misses;
+        }
+    return misses;
+}
+
+// The same for a knob; -1 also when its picture cannot be read.
+int KnobFrameMisses(HWND editor, const KnobPlace& knob, int frame)
+{
+    const std::unique_ptr<RasterMemBitmap> strip = Artwork(knob.image);
+    return strip == nullptr ? -1 : FrameMisses(editor, *strip, knob.left, knob.top, kKnobSize, frame);
+}
+
+// The trigger button and its frames: off, lit (the envelope runs), pressed.
+constexpr int kTriggerLeft = 308;
+constexpr int kTriggerTop = 318;
+constexpr int kTriggerSize = 48;
+const char* const kTriggerImage = "img/trio_button_blue_48.png";
+constexpr int kTriggerOff = 0;
+constexpr int kTriggerLit = 1;
+
 // The inside of the history's box, without its frame.
 constexpr int kHistoryLeft = 45;
 constexpr int kHistoryTop = 317;
@@ -125,24 +156,6 @@ protected:
     }
 
     uint32_t BackgroundAt(int x, int y) const { return ArtworkPixel(*background, x, y) & 0xFFFFFFu; }
-
-    // How many of the opaque pixels of the knob's frame (counted from 0) the window does not show
-    // where the knob stands; -1 when its picture cannot be read.
-    int KnobFrameMisses(const KnobPlace& knob, int frame) const
-    {
-        const std::unique_ptr<RasterMemBitmap> strip = Artwork(knob.image);
-        if (strip == nullptr) return -1;
-        const std::vector<uint32_t> shown = host::ReadWindowPixels(editor, knob.left, knob.top, kKnobSize, kKnobSize);
-        if (shown.size() != static_cast<size_t>(kKnobSize * kKnobSize)) return -1;
-        int misses = 0;
-        for (int y = 0; y < kKnobSize; ++y)
-            for (int x = 0; x < kKnobSize; ++x)
-            {
-                const uint32_t art = ArtworkPixel(*strip, x, frame * kKnobSize + y);
-                if (Opaque(art) && (art & 0xFFFFFFu) != shown[static_cast<size_t>(y * kKnobSize + x)]) ++misses;
-            }
-        return misses;
-    }
 
     // The pixels inside the history's box, in the rows from top to bottom, that are dark.
     int DarkHistoryPixels(int top, int bottom) const
@@ -198,7 +211,7 @@ TEST_F(ModuleEditorWindow, ShowsTheBackgroundAndTheKnobsAtTheirValues)
         SCOPED_TRACE(knob.name);
         const double value = session.Controller()->getParamNormalized(knob.param);
         const int frame = static_cast<int>((kKnobFrames - 1) * value + 0.5);
-        EXPECT_EQ(KnobFrameMisses(knob, frame), 0) << "frame " << frame;
+        EXPECT_EQ(KnobFrameMisses(editor, knob, frame), 0) << "frame " << frame;
     }
 }
 
@@ -302,7 +315,7 @@ TEST_F(ModuleEditorWindow, AutomationThroughProcessMovesTheKnob)
         const int frame = static_cast<int>((kKnobFrames - 1) * value + 0.5);
         session.Change(kAttackTime, value);
         ASSERT_EQ(session.Process(), kResultOk);
-        EXPECT_TRUE(PumpUntil([&] { return KnobFrameMisses(kAttackKnob, frame) == 0; }));
+        EXPECT_TRUE(PumpUntil([&] { return KnobFrameMisses(editor, kAttackKnob, frame) == 0; }));
     }
 }
 
@@ -434,6 +447,64 @@ TEST(HostEditorCommandWithTheModule, PlaysTheNotesOfAMidiFileIntoTheHistory)
             for (int x = kHistoryLeft; x < kHistoryRight; ++x) upper.push_back(*image->PixelAddress(x, y) & 0xFFFFFFu);
         EXPECT_EQ(DarkPixels(upper) > 0, entry.notes);
     }
+}
+
+// The command plays as a DAW does while its window is open: a short note and an automation of the
+// attack time that go up and back down, looped every second by the command's audio thread. The
+// window shows the trigger light and go out again, the history draw the note, and the knob move
+// to both ends, while the user watches.
+TEST(HostEditorCommandWithTheModule, PlaysNotesAndAutomationWhileTheWindowIsOpen)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    // 480 ticks a beat at 120 bpm: from 0.1 s to 0.3 s.
+    ASSERT_TRUE(host::MidiFile::EncodeFormat0(480, {}, {{96, 0x90, 60, 100}, {288, 0x80, 60, 0}}, bytes, error))
+        << error;
+    host::EditorSettings settings;
+    settings.module = QUORVITAN_BUNDLE_DIR;
+    settings.midi = OutputFile("short-note.mid");
+    ASSERT_TRUE(host::WriteBytes(settings.midi, bytes, error)) << error;
+    settings.automation = {{0.2, "attack time", 1.0}, {0.6, "attack time", 0.0}};
+    settings.loop = 1.0;
+    // At most; the watch closes the window once it has seen everything.
+    settings.seconds = 30.0;
+    struct
+    {
+        bool lit = false;
+        bool outAfterLit = false;
+        bool trace = false;
+        bool knobUp = false;
+        bool knobDownAfterUp = false;
+    } seen;
+    const std::unique_ptr<RasterMemBitmap> trigger = Artwork(kTriggerImage);
+    const std::unique_ptr<RasterMemBitmap> knob = Artwork(kAttackKnob.image);
+    ASSERT_NE(trigger, nullptr);
+    ASSERT_NE(knob, nullptr);
+    settings.watch = [&](void* window)
+    {
+        HWND editor = FindWindowExA(static_cast<HWND>(window), nullptr, "IEffectWndClass", "IEffect");
+        if (editor == nullptr) return false;
+        const bool lit = FrameMisses(editor, *trigger, kTriggerLeft, kTriggerTop, kTriggerSize, kTriggerLit) == 0;
+        const bool out = FrameMisses(editor, *trigger, kTriggerLeft, kTriggerTop, kTriggerSize, kTriggerOff) == 0;
+        seen.outAfterLit = seen.outAfterLit || (seen.lit && out);
+        seen.lit = seen.lit || lit;
+        const int width = kHistoryRight - kHistoryLeft;
+        const int upperMiddle = (kHistoryTop + kHistoryBottom) / 2;
+        seen.trace = seen.trace || DarkPixels(host::ReadWindowPixels(editor, kHistoryLeft, kHistoryTop, width,
+                                                                     upperMiddle - kHistoryTop)) > 0;
+        const bool up = FrameMisses(editor, *knob, kAttackKnob.left, kAttackKnob.top, kKnobSize, kKnobFrames - 1) == 0;
+        const bool down = FrameMisses(editor, *knob, kAttackKnob.left, kAttackKnob.top, kKnobSize, 0) == 0;
+        seen.knobDownAfterUp = seen.knobDownAfterUp || (seen.knobUp && down);
+        seen.knobUp = seen.knobUp || up;
+        return seen.outAfterLit && seen.trace && seen.knobDownAfterUp;
+    };
+    std::ostringstream out;
+    ASSERT_TRUE(host::ShowEditor(settings, out, error)) << error;
+    EXPECT_TRUE(seen.lit) << "the trigger never lit";
+    EXPECT_TRUE(seen.outAfterLit) << "the trigger never went out";
+    EXPECT_TRUE(seen.trace) << "the history drew no note";
+    EXPECT_TRUE(seen.knobUp) << "the automation never turned the knob up";
+    EXPECT_TRUE(seen.knobDownAfterUp) << "the automation never turned the knob back down";
 }
 
 TEST(HostEditorCommandWithTheModule, RefusesAFileThatIsNoMidiFile)

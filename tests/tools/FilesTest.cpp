@@ -2,70 +2,29 @@
 // hold, devices, folders, full disks and files that are replaced.
 #include "tools/host/Files.h"
 
+#include "tests/tools/TestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
-
-#ifndef _WIN32
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 namespace
 {
 namespace fs = std::filesystem;
 using host::ReadBytes;
 using host::WriteBytes;
+using host_test::FileText;
 using Bytes = std::vector<uint8_t>;
-
-std::string FileText(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 Bytes BytesOf(const std::string& text)
 {
     return Bytes(text.begin(), text.end());
 }
 
-// A folder of its own for each test.
-class FilesTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        folder = fs::path(testing::TempDir()) /
-                 (std::string("quorvitan-files-") + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
-
-    std::string Write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << text;
-        return Path(name);
-    }
-
-    // The names in the folder: a write leaves no temporary file behind.
-    std::set<std::string> Names() const
-    {
-        std::set<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
-    fs::path folder;
-};
+using FilesTest = host_test::TestFolder;
 
 TEST_F(FilesTest, ReadsWholeFilesUpToTheLimitAndRefusesLargerOnes)
 {
@@ -173,6 +132,42 @@ TEST_F(FilesTest, RefusesATargetItCannotWriteAndLeavesNothing)
     }
 }
 
+// A set of files where one cannot be written: the others keep what they held, and no temporary
+// file is left; where every one can, all are replaced.
+TEST_F(FilesTest, WritesASetOfFilesAllOrNone)
+{
+    const struct
+    {
+        const char* what;
+        std::string second;  // the path of the second file of the set
+        std::string error;   // "" when the set is written
+    } cases[] = {
+        {"both writable", Path("out.state"), ""},
+        {"the second in a missing folder", Path("missing/out.state"), "cannot write " + Path("missing/out.state")},
+        {"the second a folder", folder.string(), folder.string() + " is a folder, not a file"},
+#ifndef _WIN32
+        {"the second a full device", "/dev/full", "cannot write /dev/full"},
+#endif
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string first = Write("out.wav", "the old render");
+        const Bytes render = BytesOf("the new render");
+        const Bytes state(100000, 7);
+        std::string error;
+        const bool written = host::WriteFiles({{first, &render}, {c.second, &state}}, error);
+        EXPECT_EQ(written, c.error.empty());
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(FileText(first), written ? "the new render" : "the old render");
+        const std::set<std::string> names =
+            written ? std::set<std::string>{"out.wav", "out.state"} : std::set<std::string>{"out.wav"};
+        EXPECT_EQ(Names(), names);
+        fs::remove(Path("out.state"));
+        error.clear();
+    }
+}
+
 #ifndef _WIN32
 TEST_F(FilesTest, KeepsALinkAndItsFilesPermissionsWhenReplacing)
 {
@@ -200,16 +195,13 @@ TEST_F(FilesTest, ReportsAFullDevice)
 TEST_F(FilesTest, AWriteThatFailsHalfWayLeavesTheOldFileWhole)
 {
     const std::string path = Write("out.wav", "the old render");
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string error;
-    const bool written = WriteBytes(path, Bytes(100000, 1), error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool written = false;
+    {
+        const host_test::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Set());
+        written = WriteBytes(path, Bytes(100000, 1), error);
+    }
 
     EXPECT_FALSE(written);
     EXPECT_EQ(error, "cannot write " + path);

@@ -305,6 +305,37 @@ TEST_F(RenderJobFiles, ReportsAStateThatCannotBeSaved)
 }
 #endif
 
+// The output and the saved state are written both or neither: an output that cannot be written
+// leaves an old state file as it was, and a state that cannot be saved an old output.
+TEST_F(RenderJobFiles, WritesTheOutputAndTheStateBothOrNeither)
+{
+    const struct
+    {
+        const char* what;
+        std::string output;
+        std::string stateOut;
+    } cases[] = {
+        {"an output in a missing folder", Path("missing/out.wav"), Path("out.state")},
+        {"a state in a missing folder", Path("out.wav"), Path("missing/out.state")},
+#ifndef _WIN32
+        {"a state on a full device", Path("out.wav"), "/dev/full"},
+#endif
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WriteText(Path("out.wav"), "the old render");
+        WriteText(Path("out.state"), "the old state");
+        RenderSettings settings = Settings();
+        settings.output = c.output;
+        settings.stateOut = c.stateOut;
+        EXPECT_FALSE(Render(settings));
+        EXPECT_NE(Error().find("cannot write "), std::string::npos) << Error();
+        EXPECT_EQ(FileText(Path("out.wav")), "the old render");
+        EXPECT_EQ(FileText(Path("out.state")), "the old state");
+    }
+}
+
 using PluginInstanceOrder = FakeEffectTest;
 
 // An engine restart of an instance that has processed: the host stops it, sets it up anew and

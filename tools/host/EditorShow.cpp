@@ -2,27 +2,28 @@
 
 #include "tools/host/Files.h"
 #include "tools/host/HostContext.h"
+#include "tools/host/LivePlay.h"
+#include "tools/host/LiveSchedule.h"
 #include "tools/host/MidiDelivery.h"
 #include "tools/host/MidiFile.h"
 #include "tools/host/ModuleClasses.h"
 #include "tools/host/ModuleLoader.h"
 #include "tools/host/PluginInstance.h"
 #include "tools/host/ProcessBlock.h"
-#include "tools/host/TestEventList.h"
 #include "tools/host/TestParameterChanges.h"
 #include "tools/host/TextFormat.h"
+#include "tools/host/WavFile.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 
+#include <png.h>
+
+#include <memory>
 #include <ostream>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
-
-#include <png.h>
-
-#include <cstdio>
-#include <vector>
 #endif
 
 using namespace Steinberg;
@@ -63,8 +64,9 @@ HWND MakeFrame(const ViewRect& size, const std::string& title)
                            outer.bottom - outer.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
-// Serves the window's messages for the time given, or until the user closes the frame.
-void Serve(HWND frame, DWORD milliseconds)
+// Serves the window's messages for the time given (0: no end), until the user closes the frame,
+// or until the watch, asked after every round of messages, answers true.
+void Serve(HWND frame, DWORD milliseconds, const std::function<bool(void*)>& watch)
 {
     const ULONGLONG end = GetTickCount64() + milliseconds;
     MSG message;
@@ -75,9 +77,12 @@ void Serve(HWND frame, DWORD milliseconds)
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
+        if (watch && watch(frame)) return;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
 }
+
+#endif
 
 // The pixels as 8-bit RGB rows.
 std::vector<png_byte> RgbOf(const std::vector<uint32_t>& pixels)
@@ -92,33 +97,42 @@ std::vector<png_byte> RgbOf(const std::vector<uint32_t>& pixels)
     return rgb;
 }
 
-bool WritePng(const std::string& path, const std::vector<png_byte>& rgb, int width, int height, std::string& error)
+void AppendToBytes(png_structp png, png_bytep data, size_t length)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return Failed(error, "cannot write " + path);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    bool written = false;
-    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0)
-    {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < height; ++y) png_write_row(png, &rgb[static_cast<size_t>(y) * width * 3]);
-        png_write_end(png, info);
-        written = true;
-    }
-    png_destroy_write_struct(&png, &info);
-    written = std::fclose(file) == 0 && written;
-    if (!written)
-    {
-        std::remove(path.c_str());
-        return Failed(error, "cannot write " + path);
-    }
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+void FlushNothing(png_structp) {}
+
+// The header and the rows, through the write structure; false when libpng fails (it jumps back
+// here).
+bool WriteRows(png_structp png, png_infop info, const std::vector<png_byte>& rgb, int width, int height)
+{
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) png_write_row(png, &rgb[static_cast<size_t>(y) * width * 3]);
+    png_write_end(png, info);
     return true;
 }
-#endif
+
+// The PNG file's bytes; false when libpng fails.
+bool EncodePng(const std::vector<uint32_t>& pixels, int width, int height, std::vector<uint8_t>& bytes)
+{
+    const std::vector<png_byte> rgb = RgbOf(pixels);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool encoded = false;
+    if (info != nullptr)
+    {
+        png_set_write_fn(png, &bytes, &AppendToBytes, &FlushNothing);
+        encoded = WriteRows(png, info, rgb, width, height);
+    }
+    png_destroy_write_struct(&png, &info);
+    return encoded;
+}
 
 // One block of silence that carries the settings to the plug-in.
 bool HandSettings(PluginInstance& instance, const std::string& className, const std::vector<ParamSetting>& changes,
@@ -139,42 +153,75 @@ bool HandSettings(PluginInstance& instance, const std::string& className, const 
     return true;
 }
 
-// Longer files are refused: they would keep the window from opening for a long time.
-constexpr double kLongestNotes = 3600.0;
+// Longer timelines are refused: played ahead they would keep the window from opening for long.
+constexpr double kLongestTimeline = 3600.0;
 
-// The notes of a MIDI file, played through blocks of silence up to its last message, each at its
-// sample. Controllers and other messages are left out: only notes move the envelope's history.
-bool PlayNotes(PluginInstance& instance, const std::string& path, std::string& error)
+std::string LongestText()
 {
+    return std::to_string(static_cast<int>(kLongestTimeline)) + " seconds";
+}
+
+// The input signal of the blocks: its channels and rate, read whole.
+bool ReadInput(const std::string& path, WavFile& wav, std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    std::string problem;
+    if (!ReadBytes(path, bytes, error)) return false;
+    if (!wav.Decode(bytes, problem)) return Failed(error, path + ": " + problem);
+    return true;
+}
+
+// The notes of a MIDI file (and its poly pressure), each at its sample. Controllers and other
+// messages are left out: only notes move the envelope's history.
+bool ScheduleNotes(const std::string& path, double rate, std::vector<TimedEvent>& events, std::string& error)
+{
+    if (path.empty()) return true;
     std::vector<uint8_t> bytes;
     std::string problem;
     MidiFile midi;
     if (!ReadBytes(path, bytes, error)) return false;
     if (!midi.Decode(bytes, problem)) return Failed(error, path + ": " + problem);
-    if (midi.events.empty()) return true;
-    if (!(midi.events.back().seconds <= kLongestNotes))
-        return Failed(error, path + ": notes longer than " + std::to_string(static_cast<int>(kLongestNotes)) +
-                                 " seconds are not played into the editor");
-    const double rate = instance.Setup().sampleRate;
-    const int64_t frames = instance.Setup().maxSamplesPerBlock;
-    const int64_t end = SampleAt(midi.events.back().seconds, rate) + 1;
-    TestEventList events;
-    ProcessBlock block(instance.BlockLayout());
-    block.SetEvents(&events);
-    size_t next = 0;
-    for (int64_t start = 0; start < end; start += frames)
+    if (!midi.events.empty() && !(midi.events.back().seconds <= kLongestTimeline))
+        return Failed(error, path + ": notes longer than " + LongestText() + " are not played into the editor");
+    for (const MidiFile::Event& message : midi.events)
     {
-        events.Clear();
-        for (; next < midi.events.size() && SampleAt(midi.events[next].seconds, rate) < start + frames; ++next)
-        {
-            Event event{};
-            if (!AsEvent(midi.events[next], event)) continue;
-            event.sampleOffset = static_cast<int32>(SampleAt(midi.events[next].seconds, rate) - start);
-            events.Add(event);
-        }
-        if (instance.processor->process(block.Data()) != kResultOk)
-            return Failed(error, "the plug-in refused to process the notes of " + path);
+        Event event{};
+        if (AsEvent(message, event)) events.push_back(TimedEvent{SampleAt(message.seconds, rate), event});
     }
+    return true;
+}
+
+bool ScheduleAutomation(PluginInstance& instance, const std::string& className, const EditorSettings& settings,
+                        double rate, std::vector<TimedChange>& changes, std::string& error)
+{
+    for (const ParamSetting& setting : settings.automation)
+    {
+        if (!(setting.seconds >= 0.0 && setting.seconds <= kLongestTimeline))
+            return Failed(error, "the change of parameter " + setting.param + " at " + SecondsText(setting.seconds) +
+                                     " lies outside 0 .. " + LongestText());
+        ParamID id = 0;
+        if (!ResolveParameter(instance, className, setting.param, id, error)) return false;
+        changes.push_back(TimedChange{SampleAt(setting.seconds, rate), id, setting.normalised});
+    }
+    return true;
+}
+
+// The timeline of the blocks: the notes, the automation, the input and the loop.
+bool MakeSchedule(PluginInstance& instance, const std::string& className, const EditorSettings& settings,
+                  WavFile& input, std::unique_ptr<LiveSchedule>& schedule, std::string& error)
+{
+    const double rate = instance.Setup().sampleRate;
+    std::vector<TimedEvent> events;
+    std::vector<TimedChange> changes;
+    if (!ScheduleNotes(settings.midi, rate, events, error) ||
+        !ScheduleAutomation(instance, className, settings, rate, changes, error))
+        return false;
+    const int64_t period = SampleAt(settings.loop, rate);
+    schedule = std::make_unique<LiveSchedule>(std::move(events), std::move(changes), std::move(input.channels), period);
+    if (period > 0 && period < schedule->End())
+        return Failed(error, "a loop of " + SecondsText(settings.loop) +
+                                 " is not longer than the notes and changes, the last of which comes at " +
+                                 SecondsText(static_cast<double>(schedule->End() - 1) / rate));
     return true;
 }
 
@@ -182,11 +229,16 @@ bool PlayNotes(PluginInstance& instance, const std::string& path, std::string& e
 
 bool ShowEditor(const EditorSettings& settings, std::ostream& out, std::string& error)
 {
-    // Declared so that they go in the reverse order: instance, factory, context, module.
+    WavFile input;
+    if (!settings.input.empty() && !ReadInput(settings.input, input, error)) return false;
+    // Declared so that they go in the reverse order: the audio thread (joined), the schedule it
+    // reads, the instance, factory, context, module.
     ModuleLoader loader;
     HostContext context;
     IPtr<IPluginFactory> factory;
     PluginInstance instance{context};
+    std::unique_ptr<LiveSchedule> schedule;
+    std::unique_ptr<LivePlay> live;
     if (!LoadModule(loader, settings.module, factory, error)) return false;
     std::string className;
     bool opened = false;
@@ -199,9 +251,20 @@ bool ShowEditor(const EditorSettings& settings, std::ostream& out, std::string& 
         break;
     }
     if (!opened) return Failed(error, "module " + settings.module + " has no audio module class");
-    if (!instance.Prepare(PluginInstance::Preparation(), error) || !instance.Start(error)) return false;
+    PluginInstance::Preparation preparation;
+    if (!input.channels.empty())
+    {
+        preparation.channels = static_cast<int32>(input.channels.size());
+        preparation.setup.sampleRate = input.sampleRate;
+    }
+    if (!instance.Prepare(preparation, error) || !instance.Start(error)) return false;
     if (!HandSettings(instance, className, settings.changes, error)) return false;
-    if (!settings.midi.empty() && !PlayNotes(instance, settings.midi, error)) return false;
+    if (!MakeSchedule(instance, className, settings, input, schedule, error)) return false;
+    live =
+        std::make_unique<LivePlay>(*instance.processor, instance.BlockLayout(), instance.Setup().sampleRate, *schedule);
+    // A screenshot shows the timeline played once, ahead, the same every time.
+    if (!settings.screenshot.empty() && !live->PlayAhead(schedule->End()))
+        return Failed(error, "class " + Quoted(className) + " refused to process a block");
 
     IPtr<IPlugView> view;
     if (instance.controller) view = owned(instance.controller->createView(ViewType::kEditor));
@@ -224,15 +287,23 @@ bool ShowEditor(const EditorSettings& settings, std::ostream& out, std::string& 
     if (!settings.screenshot.empty())
     {
         // A few ticks of the editor's timer: the first paints are on the screen.
-        Serve(frame, 300);
-        const std::vector<png_byte> rgb = RgbOf(ReadWindowPixels(frame, 0, 0, size.getWidth(), size.getHeight()));
-        done = !rgb.empty() && WritePng(settings.screenshot, rgb, size.getWidth(), size.getHeight(), error);
-        if (rgb.empty()) Failed(error, "cannot read the editor window's pixels");
+        Serve(frame, 300, nullptr);
+        const std::vector<uint32_t> pixels = ReadWindowPixels(frame, 0, 0, size.getWidth(), size.getHeight());
+        done = !pixels.empty() && WritePng(settings.screenshot, pixels, size.getWidth(), size.getHeight(), error);
+        if (pixels.empty()) Failed(error, "cannot read the editor window's pixels");
         if (done)
             out << "wrote " << settings.screenshot << " (" << size.getWidth() << " x " << size.getHeight() << ")\n";
     }
     else
-        Serve(frame, static_cast<DWORD>(settings.seconds * 1000.0));
+    {
+        live->Start();
+        Serve(frame, static_cast<DWORD>(settings.seconds * 1000.0), settings.watch);
+        // The window is closed: the audio thread ends before the view and the plug-in go.
+        live->Stop();
+        if (live->Refused()) done = Failed(error, "class " + Quoted(className) + " refused to process a block");
+        if (live->Dropped() > 0)
+            out << "note: " << live->Dropped() << " events and changes did not fit into their blocks\n";
+    }
     view->removed();
     view = nullptr;
     DestroyWindow(frame);
@@ -241,6 +312,15 @@ bool ShowEditor(const EditorSettings& settings, std::ostream& out, std::string& 
     static_cast<void>(out);
     return Failed(error, "the editor window needs Windows");
 #endif
+}
+
+bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height, std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height ||
+        !EncodePng(pixels, width, height, bytes))
+        return Failed(error, "cannot write " + path);
+    return WriteBytes(path, bytes, error);
 }
 
 std::vector<uint32_t> ReadWindowPixels(void* window, int x, int y, int width, int height)

@@ -134,34 +134,55 @@ bool ReadBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string
 
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
 {
-    auto fail = [&error, &path]()
+    return WriteFiles({OutputFile{path, &bytes}}, error);
+}
+
+bool WriteFiles(const std::vector<OutputFile>& files, std::string& error)
+{
+    // A regular or new file on its way: the file it replaces and the temporary that holds it.
+    struct Staged
     {
-        error = "cannot write " + path;
+        std::string path;
+        fs::path target;
+        fs::path temporary;
+    };
+    std::vector<Staged> staged;
+    std::vector<const OutputFile*> direct;
+    std::error_code code;
+    auto fail = [&](const std::string& message)
+    {
+        for (const Staged& file : staged) fs::remove(file.temporary, code);
+        error = message;
         return false;
     };
-    std::error_code code;
-    const fs::file_status status = fs::status(path, code);
-    if (fs::is_directory(status))
+    for (const OutputFile& file : files)
     {
-        error = path + " is a folder, not a file";
-        return false;
+        const fs::file_status status = fs::status(file.path, code);
+        if (fs::is_directory(status)) return fail(file.path + " is a folder, not a file");
+        if (fs::exists(status) && !fs::is_regular_file(status))
+        {
+            direct.push_back(&file);
+            continue;
+        }
+        // A link is followed, so that the file it names is replaced and the link stays.
+        fs::path target = file.path;
+        if (fs::is_symlink(fs::symlink_status(file.path, code)))
+        {
+            target = fs::weakly_canonical(file.path, code);
+            if (code) return fail("cannot write " + file.path);
+        }
+        staged.push_back(Staged{file.path, target, TemporaryBeside(target)});
+        if (!WriteStream(staged.back().temporary, *file.bytes)) return fail("cannot write " + file.path);
+        if (fs::exists(status)) fs::permissions(staged.back().temporary, status.permissions(), code);
     }
-    if (fs::exists(status) && !fs::is_regular_file(status)) return WriteStream(path, bytes) || fail();
-
-    // A link is followed, so that the file it names is replaced and the link stays.
-    fs::path target = path;
-    if (fs::is_symlink(fs::symlink_status(path, code)))
+    for (const OutputFile* file : direct)
     {
-        target = fs::weakly_canonical(path, code);
-        if (code) return fail();
+        if (!WriteStream(file->path, *file->bytes)) return fail("cannot write " + file->path);
     }
-    const fs::path temporary = TemporaryBeside(target);
-    const bool written = WriteStream(temporary, bytes);
-    if (written && fs::exists(status)) fs::permissions(temporary, status.permissions(), code);
-    if (!written || !Replace(temporary, target))
+    // A temporary that has taken its place is gone: failing removes only those still waiting.
+    for (const Staged& file : staged)
     {
-        fs::remove(temporary, code);
-        return fail();
+        if (!Replace(file.temporary, file.target)) return fail("cannot write " + file.path);
     }
     return true;
 }

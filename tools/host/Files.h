@@ -27,4 +27,19 @@ bool ReadBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string
 // a folder (a device such as /dev/stdout or /dev/full, a pipe) is written directly.
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
 
+// One file of a set that WriteFiles writes together: where it goes and what it holds.
+struct OutputFile
+{
+    std::string path;
+    const std::vector<uint8_t>* bytes;
+};
+
+// Writes a set of files as WriteBytes writes one, all or none: every regular (or new) file is
+// written to its temporary first, then every device or pipe is written directly, and only when
+// all of that went well do the temporaries take their files' places. A failure before that step
+// leaves every regular file as it was, or absent, and no temporary behind; what went to a device
+// cannot be taken back. The places are taken one after the other, as the system renames files
+// within their own folders.
+bool WriteFiles(const std::vector<OutputFile>& files, std::string& error);
+
 }  // namespace host

@@ -38,15 +38,23 @@ const char* const kUsage =
     "      ID is a parameter id (decimal or 0x hexadecimal) or its title; VALUE is normalised, 0 .. 1;\n"
     "      SECONDS is a time within IN.wav\n"
     "      IN.wav, NOTES.mid and the state file are read whole, up to 1 GiB each; OUT.wav and the\n"
-    "      saved state replace their files only once written whole; on a terminal the render shows\n"
-    "      its progress on standard error\n"
-    "  quorvitan-host editor MODULE [--screenshot FILE.png] [--seconds N] [--set ID=VALUE ...]\n"
-    "                        [--midi NOTES.mid]\n"
+    "      saved state replace their files only once both are written whole; on a terminal the\n"
+    "      render shows its progress on standard error\n"
+    "  quorvitan-host editor MODULE [options]\n"
     "      opens the editor of the first audio module class of MODULE in a window of its own (Windows,\n"
-    "      or under Wine); --screenshot writes the window's pixels as a PNG file after the first paints\n"
-    "      and ends; --seconds closes the window after that time (default: when the user closes it);\n"
-    "      --set hands a parameter value to the plug-in before the editor opens; --midi plays the\n"
-    "      file's notes through blocks of silence before it opens, which its history then shows\n"
+    "      or under Wine) and, while it is open, plays blocks into the plug-in at real-time pace as a\n"
+    "      DAW does\n"
+    "      --screenshot FILE.png     writes the window's pixels as a PNG file after the first paints\n"
+    "                                and ends; the notes and changes are then played ahead, before\n"
+    "                                the window opens, with no audio running\n"
+    "      --seconds N               closes the window after that time (default: when the user\n"
+    "                                closes it)\n"
+    "      --set ID=VALUE            hands a parameter value to the plug-in before the editor opens\n"
+    "      --set-at SECONDS:ID=VALUE changes a parameter at that time (automation; repeatable)\n"
+    "      --midi NOTES.mid          plays the file's notes at their times\n"
+    "      --loop SECONDS            plays the notes and the --set-at changes again every SECONDS\n"
+    "                                (longer than the time of the last of them)\n"
+    "      --in IN.wav               the blocks carry its samples, over and over (default silence)\n"
     "  quorvitan-host make-demo FOLDER\n"
     "      writes demo-input.wav and demo-notes.mid into FOLDER\n"
     "MODULE is a bundle folder NAME.vst3 or the module binary itself.\n";
@@ -194,8 +202,22 @@ bool ParseEditor(const std::vector<std::string>& args, host::EditorSettings& set
                 return Problem(problem, "--set takes ID=VALUE with VALUE 0 .. 1, not " + value);
             settings.changes.push_back(setting);
         }
+        else if (option == "--set-at")
+        {
+            if (!ParseTimedSetting(value, setting) || setting.normalised < 0.0 || setting.normalised > 1.0 ||
+                setting.seconds < 0.0)
+                return Problem(problem, "--set-at takes SECONDS:ID=VALUE with VALUE 0 .. 1, not " + value);
+            settings.automation.push_back(setting);
+        }
+        else if (option == "--loop")
+        {
+            if (!ParseNumber(value, settings.loop) || settings.loop <= 0.0 || settings.loop > 3600.0)
+                return Problem(problem, "--loop takes a time above 0, at most 3600, not " + value);
+        }
         else if (option == "--midi")
             settings.midi = value;
+        else if (option == "--in")
+            settings.input = value;
         else
             return Problem(problem, "unknown option " + option);
     }

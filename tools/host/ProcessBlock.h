@@ -28,6 +28,10 @@ class ProcessBlock
 {
 public:
     static constexpr Steinberg::int32 kGuardSamples = 16;
+    // The room the command-line host gives the event list and the parameter changes of one block.
+    static constexpr Steinberg::int32 kEventRoom = 1024;
+    static constexpr Steinberg::int32 kQueueRoom = 64;
+    static constexpr Steinberg::int32 kPointRoom = 512;
 
     struct Layout
     {

@@ -20,7 +20,8 @@ namespace host
 // missing, unwritable, malformed or too large file (inputs of more than 1 GiB are refused), a
 // module that does not load, no audio module class, an invalid setting (a parameter change at a
 // time outside the input), a VST 3 call that the plug-in refuses, or too little memory. A file
-// that could not be written whole is not left behind (Files.h).
+// that could not be written whole is not left behind, and the output and the saved state are
+// written together: when one of them cannot be, neither replaces its file (Files.h).
 //
 // The render drives the module only through its exports and the VST 3 interfaces, in the order
 // hosts use (PluginInstance), all from the calling thread: initialize with a HostContext and

@@ -21,24 +21,11 @@ using namespace Steinberg::Vst;
 
 namespace host
 {
-namespace
-{
-// The room of the event list and of the parameter changes of one block.
-constexpr int32 kEventsPerBlock = 1024;
-constexpr int32 kQueuesPerBlock = 64;
-constexpr int32 kPointsPerQueue = 512;
-
-template <typename Timed>
-void SortBySample(std::vector<Timed>& timed)
-{
-    std::stable_sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.sample < b.sample; });
-}
-}  // namespace
 
 bool Renderer::Run()
 {
     return settings.Check(error) && ReadInputs() && OpenPlugin() && ScheduleChanges() && ScheduleMidi() && Prepare() &&
-           ProcessAll() && Stop() && WriteOutput() && SaveState() && Report();
+           ProcessAll() && Stop() && EncodeOutput() && TakeState() && WriteOutputs() && Report();
 }
 
 bool Renderer::Fail(const std::string& message)
@@ -168,8 +155,8 @@ bool Renderer::ProcessBlocks()
 {
     const ProcessBlock::Layout layout = instance.BlockLayout();
     ProcessBlock block(layout);
-    TestEventList eventList(kEventsPerBlock);
-    TestParameterChanges parameterChanges(kQueuesPerBlock, kPointsPerQueue);
+    TestEventList eventList(ProcessBlock::kEventRoom);
+    TestParameterChanges parameterChanges(ProcessBlock::kQueueRoom, ProcessBlock::kPointRoom);
     block.SetEvents(&eventList);
     block.SetParameterChanges(&parameterChanges);
     output.assign(static_cast<size_t>(layout.outputs[0]), std::vector<double>(static_cast<size_t>(frames)));
@@ -188,7 +175,7 @@ bool Renderer::ProcessBlocks()
             Event event = events[nextEvent].event;
             event.sampleOffset = static_cast<int32>(events[nextEvent].sample - start);
             if (!eventList.Add(event))
-                return Fail("more than " + std::to_string(kEventsPerBlock) + " events in the block at " +
+                return Fail("more than " + std::to_string(ProcessBlock::kEventRoom) + " events in the block at " +
                             std::to_string(start) + "; give a smaller --block");
         }
         for (; nextChange < changes.size() && changes[nextChange].sample < start + count; ++nextChange)
@@ -255,16 +242,14 @@ bool Renderer::Stop()
     return true;
 }
 
-bool Renderer::WriteOutput()
+bool Renderer::EncodeOutput()
 {
     WavFile wav;
     wav.sampleRate = input.sampleRate;
     wav.encoding = settings.outputEncoding;
     wav.channels = output;
-    std::vector<uint8_t> bytes;
     std::string problem;
-    if (!wav.Encode(bytes, problem)) return Fail(settings.output + ": " + problem);
-    if (!WriteBytes(settings.output, bytes, error)) return false;
+    if (!wav.Encode(outputBytes, problem)) return Fail(settings.output + ": " + problem);
     if (settings.outputEncoding != WavFile::Encoding::kFloat32)
     {
         for (const std::vector<double>& channel : output)
@@ -274,14 +259,21 @@ bool Renderer::WriteOutput()
     return true;
 }
 
-bool Renderer::SaveState()
+bool Renderer::TakeState()
 {
     if (settings.stateOut.empty()) return true;
     MemoryStream stream;
     const tresult result = instance.component->getState(&stream);
     if (result != kResultOk) return Fail("getState answered " + ResultName(result));
-    const std::vector<uint8_t> bytes(stream.getData(), stream.getData() + stream.getSize());
-    return WriteBytes(settings.stateOut, bytes, error);
+    stateBytes.assign(stream.getData(), stream.getData() + stream.getSize());
+    return true;
+}
+
+bool Renderer::WriteOutputs()
+{
+    std::vector<OutputFile> files{OutputFile{settings.output, &outputBytes}};
+    if (!settings.stateOut.empty()) files.push_back(OutputFile{settings.stateOut, &stateBytes});
+    return WriteFiles(files, error);
 }
 
 bool Renderer::Report()

@@ -6,6 +6,7 @@
 #include "tools/host/PluginInstance.h"
 #include "tools/host/ProcessBlock.h"
 #include "tools/host/RenderSettings.h"
+#include "tools/host/Timeline.h"
 #include "tools/host/WavFile.h"
 
 #include "pluginterfaces/vst/ivstevents.h"
@@ -40,20 +41,6 @@ public:
     bool Run();
 
 private:
-    // One change of a parameter, or one event, at a sample of the input.
-    struct TimedChange
-    {
-        int64_t sample;
-        Steinberg::Vst::ParamID id;
-        Steinberg::Vst::ParamValue value;
-    };
-
-    struct TimedEvent
-    {
-        int64_t sample;
-        Steinberg::Vst::Event event;
-    };
-
     bool Fail(const std::string& message);
     bool ReadInputs();
     bool OpenPlugin();
@@ -75,8 +62,11 @@ private:
     Steinberg::Vst::ProcessContext ContextAt(int64_t start) const;
     // Ends processing when it was started.
     bool Stop();
-    bool WriteOutput();
-    bool SaveState();
+    bool EncodeOutput();
+    // The state saved after processing, when it is asked for.
+    bool TakeState();
+    // The output and the saved state, both or neither (WriteFiles).
+    bool WriteOutputs();
     bool Report();
 
     Steinberg::Vst::IAudioProcessor& processor() { return *instance.processor; }
@@ -99,6 +89,8 @@ private:
     std::vector<TimedChange> changes;
     std::vector<TimedEvent> events;
     std::vector<std::vector<double>> output;
+    std::vector<uint8_t> outputBytes;
+    std::vector<uint8_t> stateBytes;
     size_t unmapped = 0;
     size_t undelivered = 0;
     size_t clipped = 0;
