@@ -349,7 +349,7 @@ TEST_F(ModuleEditorWindow, AStateWithoutItsBypassWordMovesTheKnobs)
     for (const auto& k : knobs)
     {
         SCOPED_TRACE(k.knob.name);
-        EXPECT_TRUE(PumpUntil([&] { return KnobFrameMisses(k.knob, k.frame) == 0; })) << "frame " << k.frame;
+        EXPECT_TRUE(PumpUntil([&] { return KnobFrameMisses(editor, k.knob, k.frame) == 0; })) << "frame " << k.frame;
     }
 }
 
