@@ -170,7 +170,7 @@ tresult PLUGIN_API IEffectVST3::process(ProcessData& data)
     return kResultOk;
 }
 
-void IEffectVST3::RenderAudio(const ProcessData& data, bool doublePrecision)
+inline void IEffectVST3::RenderAudio(const ProcessData& data, bool doublePrecision)
 {
     const int frames = std::max(0, static_cast<int>(data.numSamples));
     // Without scratch buffers nothing can be rendered, but the host's old samples must not stay.
@@ -190,7 +190,7 @@ void IEffectVST3::RenderAudio(const ProcessData& data, bool doublePrecision)
     } while (first < frames);
 }
 
-void IEffectVST3::RenderSlice(const ProcessData& data, bool doublePrecision, int firstFrame, int frames)
+inline void IEffectVST3::RenderSlice(const ProcessData& data, bool doublePrecision, int firstFrame, int frames)
 {
     WireInputs(data, doublePrecision, firstFrame, frames);
     WireOutputs(data, doublePrecision, firstFrame);
@@ -231,7 +231,7 @@ void IEffectVST3::SilenceOutputs(const ProcessData& data, bool doublePrecision, 
     }
 }
 
-void IEffectVST3::ApplyParameterChanges(IParameterChanges* changes)
+inline void IEffectVST3::ApplyParameterChanges(IParameterChanges* changes)
 {
     if (changes == nullptr) return;
     const int32 count = changes->getParameterCount();
@@ -270,14 +270,15 @@ void IEffectVST3::ApplyParameterChange(ParamID id, double value)
     ParamChanged(index);
 }
 
-void IEffectVST3::ApplyNoteEvents(IEventList* events, int32 frames)
+inline void IEffectVST3::ApplyNoteEvents(IEventList* events, int32 frames)
 {
     if (events == nullptr) return;
+    const int32 count = events->getEventCount();
+    if (count <= 0) return;
     // An event may fall due in the next block at the latest, whose length the set-up bounds: a
     // garbage offset must not keep a note waiting for hours, nor pile up messages in the queue.
     const int64 latest = std::max<int64>(0, std::max<int32>(0, frames) + static_cast<int64>(blockLength) - 1);
     const auto lastOffset = static_cast<int32>(std::min<int64>(latest, std::numeric_limits<int32>::max()));
-    const int32 count = events->getEventCount();
     for (int32 i = 0; i < count; ++i)
     {
         Event event{};
@@ -305,55 +306,67 @@ void IEffectVST3::ApplyNoteEvents(IEventList* events, int32 frames)
     }
 }
 
-void IEffectVST3::WireInputs(const ProcessData& data, bool doublePrecision, int firstFrame, int frames)
+// The wiring loops read each line's fields before they write any: the writes (a flag among them)
+// could otherwise alias the lists and scratch buffers, and the compiler would fetch those again.
+inline void IEffectVST3::WireInputs(const ProcessData& data, bool doublePrecision, int firstFrame, int frames)
 {
     const AudioBusBuffers* bus = data.numInputs > 0 && data.inputs != nullptr ? &data.inputs[0] : nullptr;
-    void** channels = bus != nullptr ? reinterpret_cast<void**>(bus->channelBuffers32) : nullptr;
+    void* const* channels = bus != nullptr ? reinterpret_cast<void* const*>(bus->channelBuffers32) : nullptr;
     const int busChannels = channels != nullptr ? std::max(0, static_cast<int>(bus->numChannels)) : 0;
 
-    for (int i = 0; i < InputLineCount(); ++i)
+    void* const* lines = inputLines.All();
+    const int count = InputLineCount();
+    for (int i = 0; i < count; ++i)
     {
-        IInputLine* line = InputLineAt(i);
+        IInputLine* line = static_cast<IInputLine*>(lines[i]);
+        double* const scratch = line->Scratch();
+        double** const slot = line->slot;
+        void* const channel = i < busChannels ? channels[i] : nullptr;
         line->connected = i < busChannels;
-        *line->slot = line->Scratch();
+        *slot = doublePrecision && channel != nullptr ? static_cast<double*>(channel) + firstFrame : scratch;
         // A line that no host channel feeds renders from silence.
-        if ((!line->connected || channels[i] == nullptr) && frames > 0)
-            std::memset(line->Scratch(), 0, sizeof(double) * static_cast<size_t>(frames));
-        if (line->connected && doublePrecision && channels[i] != nullptr)
-            *line->slot = static_cast<double*>(channels[i]) + firstFrame;
+        if (channel == nullptr && frames > 0) std::memset(scratch, 0, sizeof(double) * static_cast<size_t>(frames));
     }
 }
 
-void IEffectVST3::WireOutputs(const ProcessData& data, bool doublePrecision, int firstFrame)
+namespace
 {
-    for (int i = 0; i < OutputLineCount(); ++i)
-    {
-        IOutputLine* line = OutputLineAt(i);
-        line->connected = false;
-        line->hostDestination = nullptr;
-        *line->slot = line->Scratch();
-    }
-    if (data.outputs == nullptr) return;
 
-    int first = 0;
-    for (int32 b = 0; b < data.numOutputs && first < OutputLineCount(); ++b)
+// Points an output line at the host channel (null: none) from frame firstFrame on: in the 64-bit
+// path its slot takes the channel itself, in the 32-bit path the channel becomes its host
+// destination and the slot stays at its scratch buffer.
+inline void WireOutputLine(IOutputLine* line, void* channel, bool doublePrecision, int firstFrame)
+{
+    double* const scratch = line->Scratch();
+    double** const slot = line->slot;
+    *slot = channel != nullptr && doublePrecision ? static_cast<double*>(channel) + firstFrame : scratch;
+    line->hostDestination =
+        channel != nullptr && !doublePrecision ? static_cast<float*>(channel) + firstFrame : nullptr;
+    line->connected = channel != nullptr;
+}
+
+}  // namespace
+
+// Each output bus feeds the lines from where the buses before it ended, one channel each; a line
+// of an inactive bus, one whose channel is missing and one beyond every bus stay unconnected.
+inline void IEffectVST3::WireOutputs(const ProcessData& data, bool doublePrecision, int firstFrame)
+{
+    void* const* lines = outputLines.All();
+    const int count = OutputLineCount();
+    const int32 buses = data.outputs != nullptr ? data.numOutputs : 0;
+    int i = 0;
+    for (int32 b = 0; b < buses && i < count; ++b)
     {
         const AudioBusBuffers& bus = data.outputs[b];
-        void** channels = reinterpret_cast<void**>(bus.channelBuffers32);
+        void* const* channels = reinterpret_cast<void* const*>(bus.channelBuffers32);
         const int busChannels = channels != nullptr ? std::max(0, static_cast<int>(bus.numChannels)) : 0;
-        const bool active = b < static_cast<int32>(audioOutputs.size()) && audioOutputs.at(b)->isActive();
-        const int end = std::min(first + busChannels, OutputLineCount());
-        for (int i = first; i < end; ++i)
-        {
-            IOutputLine* line = OutputLineAt(i);
-            void* channel = channels[i - first];
-            line->connected = active && channel != nullptr;
-            if (!line->connected) continue;
-            if (doublePrecision)
-                *line->slot = static_cast<double*>(channel) + firstFrame;
-            else
-                line->hostDestination = static_cast<float*>(channel) + firstFrame;
-        }
-        first += busChannels;
+        const bool active =
+            b < static_cast<int32>(audioOutputs.size()) && audioOutputs[static_cast<size_t>(b)]->isActive();
+        const int first = i;
+        const int end = std::min(count, first + busChannels);
+        for (; i < end; ++i)
+            WireOutputLine(static_cast<IOutputLine*>(lines[i]), active ? channels[i - first] : nullptr, doublePrecision,
+                           firstFrame);
     }
+    for (; i < count; ++i) WireOutputLine(static_cast<IOutputLine*>(lines[i]), nullptr, doublePrecision, firstFrame);
 }
