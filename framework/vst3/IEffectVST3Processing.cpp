@@ -163,10 +163,15 @@ tresult PLUGIN_API IEffectVST3::process(ProcessData& data)
     ApplyParameterChanges(data.inputParameterChanges);
     if (acceptsMidi) ApplyNoteEvents(data.inputEvents, data.numSamples);
 
-    const int32 size = processSetup.symbolicSampleSize;
-    // Buffers of another sample size than the one set up would be read as the wrong type.
-    if ((size != kSample32 && size != kSample64) || data.symbolicSampleSize != size) return kResultOk;
-    RenderAudio(data, size == kSample64);
+    const int32 size = data.symbolicSampleSize;
+    // Buffers of no known sample type are left alone.
+    if (size != kSample32 && size != kSample64) return kResultOk;
+    // Nothing can be rendered in the sample size that was not set up (the scratch buffers and the
+    // rendering are the set-up one's), but what the output buffers held must not go out as audio.
+    if (size != processSetup.symbolicSampleSize)
+        SilenceOutputs(data, size == kSample64, std::max(0, static_cast<int>(data.numSamples)));
+    else
+        RenderAudio(data, size == kSample64);
     return kResultOk;
 }
 
