@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 // The adapter's audio-processor face: processing set-up, bus arrangements and `process`.
 
@@ -169,19 +170,53 @@ tresult PLUGIN_API IEffectVST3::process(ProcessData& data)
     // Nothing can be rendered in the sample size that was not set up (the scratch buffers and the
     // rendering are the set-up one's), but what the output buffers held must not go out as audio.
     if (size != processSetup.symbolicSampleSize)
-        SilenceOutputs(data, size == kSample64, std::max(0, static_cast<int>(data.numSamples)));
+    {
+        const int frames = std::max(0, static_cast<int>(data.numSamples));
+        if (size == kSample64)
+            SilenceOutputs<double>(data, frames);
+        else
+            SilenceOutputs<float>(data, frames);
+    }
+    else if (size == kSample64)
+    {
+        RenderAudio<double>(data);
+    }
     else
-        RenderAudio(data, size == kSample64);
+    {
+        RenderAudio<float>(data);
+    }
     return kResultOk;
 }
 
-inline void IEffectVST3::RenderAudio(const ProcessData& data, bool doublePrecision)
+namespace
+{
+
+// The host's channels of a bus in the sample type of the block.
+template <typename Sample>
+Sample* const* Channels(const AudioBusBuffers& bus);
+template <>
+float* const* Channels<float>(const AudioBusBuffers& bus)
+{
+    return bus.channelBuffers32;
+}
+template <>
+double* const* Channels<double>(const AudioBusBuffers& bus)
+{
+    return bus.channelBuffers64;
+}
+
+}  // namespace
+
+// The rendering of a block is one template for both sample sizes, so that neither path tests the
+// sample size again at every line.
+template <typename Sample>
+inline void IEffectVST3::RenderAudio(const ProcessData& data)
 {
     const int frames = std::max(0, static_cast<int>(data.numSamples));
     // Without scratch buffers nothing can be rendered, but the host's old samples must not stay.
     if (blockLength == 0 && frames > 0)
     {
-        SilenceOutputs(data, doublePrecision, frames);
+        SilenceOutputs<Sample>(data, frames);
         return;
     }
     // A host may send a block longer than the maximum it set up: the slices render it whole, and
@@ -190,46 +225,49 @@ inline void IEffectVST3::RenderAudio(const ProcessData& data, bool doublePrecisi
     do
     {
         const int count = std::min(frames - first, static_cast<int>(blockLength));
-        RenderSlice(data, doublePrecision, first, count);
+        RenderSlice<Sample>(data, first, count);
         first += count;
     } while (first < frames);
 }
 
-inline void IEffectVST3::RenderSlice(const ProcessData& data, bool doublePrecision, int firstFrame, int frames)
+template <typename Sample>
+inline void IEffectVST3::RenderSlice(const ProcessData& data, int firstFrame, int frames)
 {
-    WireInputs(data, doublePrecision, firstFrame, frames);
-    WireOutputs(data, doublePrecision, firstFrame);
-    if (doublePrecision)
+    WireInputs<Sample>(data, firstFrame, frames);
+    WireOutputs<Sample>(data, firstFrame);
+    if constexpr (std::is_same_v<Sample, double>)
     {
         if (bypassed)
             RenderBypassed(frames);
         else
             ProcessAudioBlock(InputPointers(), OutputPointers(), frames);
-        return;
     }
-
-    const AudioBusBuffers* bus = data.numInputs > 0 && data.inputs != nullptr ? &data.inputs[0] : nullptr;
-    float* const* hostInputs = bus != nullptr && bus->numChannels > 0 ? bus->channelBuffers32 : nullptr;
-    if (bypassed && !BypassDelays())
-    {
-        PassThroughFloat(hostInputs, firstFrame, frames);
-        return;
-    }
-    if (hostInputs != nullptr) ImportInputs(0, InputLineCount(), hostInputs, frames, firstFrame);
-    if (bypassed)
-        RenderFloatBypassed(frames);
     else
-        RenderFloat(frames);
+    {
+        const AudioBusBuffers* bus = data.numInputs > 0 && data.inputs != nullptr ? &data.inputs[0] : nullptr;
+        float* const* hostInputs = bus != nullptr && bus->numChannels > 0 ? bus->channelBuffers32 : nullptr;
+        if (bypassed && !BypassDelays())
+        {
+            PassThroughFloat(hostInputs, firstFrame, frames);
+            return;
+        }
+        if (hostInputs != nullptr) ImportInputs(0, InputLineCount(), hostInputs, frames, firstFrame);
+        if (bypassed)
+            RenderFloatBypassed(frames);
+        else
+            RenderFloat(frames);
+    }
 }
 
-void IEffectVST3::SilenceOutputs(const ProcessData& data, bool doublePrecision, int frames)
+template <typename Sample>
+void IEffectVST3::SilenceOutputs(const ProcessData& data, int frames)
 {
-    WireOutputs(data, doublePrecision, 0);
+    WireOutputs<Sample>(data, 0);
     for (int i = 0; i < OutputLineCount(); ++i)
     {
         IOutputLine* line = OutputLineAt(i);
         if (!line->connected) continue;
-        if (doublePrecision)
+        if constexpr (std::is_same_v<Sample, double>)
             std::memset(*line->slot, 0, sizeof(double) * static_cast<size_t>(frames));
         else
             std::memset(line->hostDestination, 0, sizeof(float) * static_cast<size_t>(frames));
@@ -313,10 +351,11 @@ inline void IEffectVST3::ApplyNoteEvents(IEventList* events, int32 frames)
 
 // The wiring loops read each line's fields before they write any: the writes (a flag among them)
 // could otherwise alias the lists and scratch buffers, and the compiler would fetch those again.
-inline void IEffectVST3::WireInputs(const ProcessData& data, bool doublePrecision, int firstFrame, int frames)
+template <typename Sample>
+inline void IEffectVST3::WireInputs(const ProcessData& data, int firstFrame, int frames)
 {
     const AudioBusBuffers* bus = data.numInputs > 0 && data.inputs != nullptr ? &data.inputs[0] : nullptr;
-    void* const* channels = bus != nullptr ? reinterpret_cast<void* const*>(bus->channelBuffers32) : nullptr;
+    Sample* const* channels = bus != nullptr ? Channels<Sample>(*bus) : nullptr;
     const int busChannels = channels != nullptr ? std::max(0, static_cast<int>(bus->numChannels)) : 0;
 
     void* const* lines = inputLines.All();
@@ -326,9 +365,12 @@ inline void IEffectVST3::WireInputs(const ProcessData& data, bool doublePrecisio
         IInputLine* line = static_cast<IInputLine*>(lines[i]);
         double* const scratch = line->Scratch();
         double** const slot = line->slot;
-        void* const channel = i < busChannels ? channels[i] : nullptr;
+        Sample* const channel = i < busChannels ? channels[i] : nullptr;
         line->connected = i < busChannels;
-        *slot = doublePrecision && channel != nullptr ? static_cast<double*>(channel) + firstFrame : scratch;
+        if constexpr (std::is_same_v<Sample, double>)
+            *slot = channel != nullptr ? channel + firstFrame : scratch;
+        else
+            *slot = scratch;
         // A line that no host channel feeds renders from silence.
         if (channel == nullptr && frames > 0) std::memset(scratch, 0, sizeof(double) * static_cast<size_t>(frames));
     }
@@ -340,13 +382,20 @@ namespace
 // Points an output line at the host channel (null: none) from frame firstFrame on: in the 64-bit
 // path its slot takes the channel itself, in the 32-bit path the channel becomes its host
 // destination and the slot stays at its scratch buffer.
-inline void WireOutputLine(IOutputLine* line, void* channel, bool doublePrecision, int firstFrame)
+inline void WireOutputLine(IOutputLine* line, double* channel, int firstFrame)
+{
+    double** const slot = line->slot;
+    *slot = channel != nullptr ? channel + firstFrame : line->Scratch();
+    line->hostDestination = nullptr;
+    line->connected = channel != nullptr;
+}
+
+inline void WireOutputLine(IOutputLine* line, float* channel, int firstFrame)
 {
     double* const scratch = line->Scratch();
     double** const slot = line->slot;
-    *slot = channel != nullptr && doublePrecision ? static_cast<double*>(channel) + firstFrame : scratch;
-    line->hostDestination =
-        channel != nullptr && !doublePrecision ? static_cast<float*>(channel) + firstFrame : nullptr;
+    *slot = scratch;
+    line->hostDestination = channel != nullptr ? channel + firstFrame : nullptr;
     line->connected = channel != nullptr;
 }
 
@@ -354,7 +403,8 @@ inline void WireOutputLine(IOutputLine* line, void* channel, bool doublePrecisio
 
 // Each output bus feeds the lines from where the buses before it ended, one channel each; a line
 // of an inactive bus, one whose channel is missing and one beyond every bus stay unconnected.
-inline void IEffectVST3::WireOutputs(const ProcessData& data, bool doublePrecision, int firstFrame)
+template <typename Sample>
+inline void IEffectVST3::WireOutputs(const ProcessData& data, int firstFrame)
 {
     void* const* lines = outputLines.All();
     const int count = OutputLineCount();
@@ -363,15 +413,15 @@ inline void IEffectVST3::WireOutputs(const ProcessData& data, bool doublePrecisi
     for (int32 b = 0; b < buses && i < count; ++b)
     {
         const AudioBusBuffers& bus = data.outputs[b];
-        void* const* channels = reinterpret_cast<void* const*>(bus.channelBuffers32);
+        Sample* const* channels = Channels<Sample>(bus);
         const int busChannels = channels != nullptr ? std::max(0, static_cast<int>(bus.numChannels)) : 0;
         const bool active =
             b < static_cast<int32>(audioOutputs.size()) && audioOutputs[static_cast<size_t>(b)]->isActive();
         const int first = i;
         const int end = std::min(count, first + busChannels);
         for (; i < end; ++i)
-            WireOutputLine(static_cast<IOutputLine*>(lines[i]), active ? channels[i - first] : nullptr, doublePrecision,
-                           firstFrame);
+            WireOutputLine(static_cast<IOutputLine*>(lines[i]), active ? channels[i - first] : nullptr, firstFrame);
     }
-    for (; i < count; ++i) WireOutputLine(static_cast<IOutputLine*>(lines[i]), nullptr, doublePrecision, firstFrame);
+    for (; i < count; ++i)
+        WireOutputLine(static_cast<IOutputLine*>(lines[i]), static_cast<Sample*>(nullptr), firstFrame);
 }
