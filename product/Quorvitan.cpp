@@ -200,7 +200,7 @@ inline int Quorvitan::RenderRun(double* const* inputs, double* const* outputs, i
     return frames;
 }
 
-void Quorvitan::RenderHeldRun(double* const* inputs, double* const* outputs, int first, int frames)
+inline void Quorvitan::RenderHeldRun(double* const* inputs, double* const* outputs, int first, int frames)
 {
     double e = envelope.Hold();
     if (PressureLifts(envelope.stage)) e = Lifted(e);
