@@ -171,13 +171,13 @@ void Quorvitan::ProcessAudioBlock(double* const* inputs, double* const* outputs,
     PostBlockToEditor();
 }
 
-void Quorvitan::ApplyDueMessages(int frame)
+inline void Quorvitan::ApplyDueMessages(int frame)
 {
     while (midiQueue.front != midiQueue.end && midiQueue.buffer[midiQueue.front].offset <= frame)
         DispatchMidiMessage(midiQueue.buffer[midiQueue.front++]);
 }
 
-int Quorvitan::NextMessageFrame(int frames) const
+inline int Quorvitan::NextMessageFrame(int frames) const
 {
     if (midiQueue.front == midiQueue.end) return frames;
     return std::min(frames, static_cast<int>(midiQueue.buffer[midiQueue.front].offset));
@@ -193,14 +193,14 @@ inline double Quorvitan::Lifted(double e) const
     return e + (channelPressure / 127.0) * (1.0 - e);
 }
 
-int Quorvitan::RenderRun(double* const* inputs, double* const* outputs, int first, int frames)
+inline int Quorvitan::RenderRun(double* const* inputs, double* const* outputs, int first, int frames)
 {
     if (!envelope.Holds()) return RenderMovingRun(inputs, outputs, first, frames);
     RenderHeldRun(inputs, outputs, first, frames);
     return frames;
 }
 
-void Quorvitan::RenderHeldRun(double* const* inputs, double* const* outputs, int first, int frames)
+inline void Quorvitan::RenderHeldRun(double* const* inputs, double* const* outputs, int first, int frames)
 {
     double e = envelope.Hold();
     if (PressureLifts(envelope.stage)) e = Lifted(e);
@@ -228,8 +228,14 @@ int Quorvitan::RenderMovingRun(double* const* inputs, double* const* outputs, in
     return count;
 }
 
-void Quorvitan::CarryMessagesIntoNextBlock(int frames)
+inline void Quorvitan::CarryMessagesIntoNextBlock(int frames)
 {
+    // Nothing left: the queue starts the next block empty, as compacting would leave it.
+    if (midiQueue.front == midiQueue.end)
+    {
+        midiQueue.front = midiQueue.end = 0;
+        return;
+    }
     midiQueue.Compact();
     for (int32_t k = midiQueue.front; k < midiQueue.end; ++k) midiQueue.buffer[k].offset -= frames;
 }

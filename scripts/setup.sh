@@ -13,7 +13,7 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix wine wine64 xvfb libz-mingw-w64-dev
   juce-modules-source-data libpng-dev zlib1g-dev
   binutils-mingw-w64-x86-64 dpkg-dev ca-certificates git
-  clang clang-format libclang-rt-14-dev valgrind
+  clang clang-format libclang-rt-14-dev valgrind jq
   fonts-dejavu-core
 )
 

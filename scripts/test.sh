@@ -59,6 +59,50 @@ run_ctest asan "$BUILD/asan" 300
 run_ctest tsan "$BUILD/tsan" 300
 run_ctest clang "$BUILD/clang" 120
 
+# Every benchmark once, briefly, and every instruction program of scripts/bench.sh once (without
+# callgrind), so that a benchmark that no longer runs shows here and not only when someone measures.
+# The figures are not judged; a program that fails, or a benchmark that reports an error, fails the
+# run.
+run_benchmarks() {
+  local tests="$BUILD/native/tests" log="$BUILD/benchmarks.log" failed=() ran=0
+  echo "== benchmarks (each once)"
+  : >"$log"
+  local program
+  for program in quorvitan_benchmarks quorvitan_module_benchmarks; do
+    local out="$BUILD/$program.json"
+    if ! "$tests/$program" --benchmark_min_time=0 --benchmark_out="$out" --benchmark_out_format=json \
+         >>"$log" 2>&1; then
+      failed+=("$program exited non-zero")
+      continue
+    fi
+    while IFS= read -r line; do failed+=("$program $line"); done \
+      < <(jq -r '.benchmarks[] | select(.error_occurred) | "\(.name): \(.error_message)"' "$out")
+    ran=$((ran + $(jq '.benchmarks | length' "$out")))
+  done
+  local runs=("floor 512" "floor 32") scenario size frames
+  for scenario in sustain cycle onoff bypassed idle; do
+    for size in 32 64; do
+      for frames in 512 32; do runs+=("$scenario $size $frames"); done
+    done
+  done
+  local run
+  for run in "${runs[@]}"; do
+    # shellcheck disable=SC2086 # the words of a run are the program's arguments
+    "$tests/quorvitan_process_instructions" $run >>"$log" 2>&1 || failed+=("quorvitan_process_instructions $run")
+  done
+  for program in quorvitan_editor_instructions quorvitan_product_editor_instructions; do
+    "$tests/$program" >>"$log" 2>&1 || failed+=("$program")
+  done
+  if [ "${#failed[@]}" -eq 0 ]; then
+    summary+=("benchmarks: $ran benchmarks and $((${#runs[@]} + 2)) instruction runs, each once, without error")
+  else
+    printf 'benchmark failed: %s\n' "${failed[@]}" | tee -a "$log"
+    status=1
+    summary+=("benchmarks: FAILED: ${#failed[@]} failures, the first: ${failed[0]} (all of them in $log)")
+  fi
+}
+run_benchmarks
+
 # Each fuzz target for a fixed number of inputs from its seed corpus, copied to a scratch folder so
 # that nothing is written into the tree; a fixed seed makes a failure repeat with the same command.
 run_fuzz() {

@@ -402,18 +402,22 @@ void IEffectBase::ImportInputs(int start, int count, float* const* hostChannels,
     int last = start + count - 1;
     if (last > InputLineCount() - 1) last = InputLineCount() - 1;
     if (start < 0) start = 0;
+    // Each line is read before anything is written: the conversion's stores could otherwise
+    // alias the list and the line, and the compiler would fetch them again for every line.
+    void* const* lines = inputLines.All();
     int hostIndex = 0;
     for (int i = start; i <= last; ++i)
     {
-        IInputLine* line = InputLineAt(i);
+        IInputLine* line = static_cast<IInputLine*>(lines[i]);
         if (!line->connected) continue;
-        double* scratch = line->Scratch();
+        double* const scratch = line->Scratch();
+        double** const slot = line->slot;
         const float* source = hostChannels != nullptr ? hostChannels[hostIndex] : nullptr;
+        *slot = scratch;
         if (source != nullptr)
             Widen(source + firstFrame, scratch, frames);
         else if (frames > 0)
             std::memset(scratch, 0, sizeof(double) * static_cast<size_t>(frames));
-        *line->slot = scratch;
         ++hostIndex;
     }
 }
@@ -471,10 +475,13 @@ void IEffectBase::PassThrough(double* const* inputs, double* const* outputs, int
 
 void IEffectBase::ExportOutputs(int frames)
 {
-    for (int i = 0; i < OutputLineCount(); ++i)
+    void* const* lines = outputLines.All();
+    const int count = OutputLineCount();
+    for (int i = 0; i < count; ++i)
     {
-        IOutputLine* line = OutputLineAt(i);
-        if (!line->connected || line->hostDestination == nullptr) continue;
-        Narrow(*line->slot, line->hostDestination, frames);
+        const IOutputLine* line = static_cast<const IOutputLine*>(lines[i]);
+        float* const destination = line->hostDestination;
+        if (!line->connected || destination == nullptr) continue;
+        Narrow(*line->slot, destination, frames);
     }
 }

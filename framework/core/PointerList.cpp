@@ -6,22 +6,6 @@
 #include <cstring>
 #include <limits>
 
-namespace
-{
-constexpr int32_t kPointerSize = static_cast<int32_t>(sizeof(void*));
-}  // namespace
-
-int32_t PointerList::Count() const
-{
-    return buffer.Used() / kPointerSize;
-}
-
-void* PointerList::Get(int32_t index) const
-{
-    if (index < 0 || index >= Count()) return nullptr;
-    return Items()[index];
-}
-
 bool PointerList::Add(void* item)
 {
     const int32_t count = Count();

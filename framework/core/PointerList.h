@@ -17,10 +17,15 @@ public:
     PointerList(const PointerList&) = delete;
     PointerList& operator=(const PointerList&) = delete;
 
-    int32_t Count() const;
+    // Inline, as Get: the audio path walks its channel lines through both in every block.
+    int32_t Count() const { return buffer.Used() / kPointerSize; }
 
     // The item at index, or null when index is outside 0 .. Count() - 1.
-    void* Get(int32_t index) const;
+    void* Get(int32_t index) const { return index >= 0 && index < Count() ? Items()[index] : nullptr; }
+
+    // The Count() items in order, for a loop over all of them that reads neither the count nor
+    // the block again at each item; null when the list is empty.
+    void* const* All() const { return Items(); }
 
     // Appends item; false, with nothing stored, when the list cannot grow. An
     // owner keeps ownership of an item that was not stored.
@@ -58,6 +63,8 @@ public:
     }
 
 private:
+    static constexpr int32_t kPointerSize = static_cast<int32_t>(sizeof(void*));
+
     void** Items() const { return static_cast<void**>(buffer.Data()); }
     // Grows the list by one pointer; false, with nothing changed, on failure.
     bool GrowByOne();

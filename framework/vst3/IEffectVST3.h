@@ -157,18 +157,24 @@ private:
     void ApplyNoteEvents(Steinberg::Vst::IEventList* events, Steinberg::int32 frames);
     void DisconnectLines();
     // The audio of a block, rendered in slices of at most the block length that the scratch
-    // buffers hold, one after the other, as one block. These run on the audio thread inside
-    // process, under the plug-in lock, and allocate nothing.
-    void RenderAudio(const Steinberg::Vst::ProcessData& data, bool doublePrecision);
+    // buffers hold, one after the other, as one block; Sample is the block's sample type (float or
+    // double). These run on the audio thread inside process, under the plug-in lock, and allocate
+    // nothing.
+    template <typename Sample>
+    void RenderAudio(const Steinberg::Vst::ProcessData& data);
     // Frames frames of the host's buffers, from firstFrame on.
-    void RenderSlice(const Steinberg::Vst::ProcessData& data, bool doublePrecision, int firstFrame, int frames);
+    template <typename Sample>
+    void RenderSlice(const Steinberg::Vst::ProcessData& data, int firstFrame, int frames);
     // Silence in frames frames of every connected output channel.
-    void SilenceOutputs(const Steinberg::Vst::ProcessData& data, bool doublePrecision, int frames);
+    template <typename Sample>
+    void SilenceOutputs(const Steinberg::Vst::ProcessData& data, int frames);
     // Connect the lines to the host's channels and point their slots (and, in the 32-bit path,
     // the output lines' host destinations) at frame firstFrame of them; an input line that no
     // host channel feeds renders frames frames from silence.
-    void WireInputs(const Steinberg::Vst::ProcessData& data, bool doublePrecision, int firstFrame, int frames);
-    void WireOutputs(const Steinberg::Vst::ProcessData& data, bool doublePrecision, int firstFrame);
+    template <typename Sample>
+    void WireInputs(const Steinberg::Vst::ProcessData& data, int firstFrame, int frames);
+    template <typename Sample>
+    void WireOutputs(const Steinberg::Vst::ProcessData& data, int firstFrame);
 
     Steinberg::int32 sideChainChannels = 0;
     Steinberg::Vst::ProcessContext lastContext{};

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 // The adapter's audio-processor face: processing set-up, bus arrangements and `process`.
 
@@ -166,20 +167,59 @@ tresult PLUGIN_API IEffectVST3::process(ProcessData& data)
     ApplyParameterChanges(data.inputParameterChanges);
     if (acceptsMidi) ApplyNoteEvents(data.inputEvents, data.numSamples);
 
-    const int32 size = processSetup.symbolicSampleSize;
-    // Buffers of another sample size than the one set up would be read as the wrong type.
-    if ((size != kSample32 && size != kSample64) || data.symbolicSampleSize != size) return kResultOk;
-    RenderAudio(data, size == kSample64);
+    const int32 size = data.symbolicSampleSize;
+    // Buffers of no known sample type are left alone.
+    if (size != kSample32 && size != kSample64) return kResultOk;
+    // Nothing can be rendered in the sample size that was not set up (the scratch buffers and the
+    // rendering are the set-up one's), but what the output buffers held must not go out as audio.
+    if (size != processSetup.symbolicSampleSize)
+    {
+        const int frames = std::max(0, static_cast<int>(data.numSamples));
+        if (size == kSample64)
+            SilenceOutputs<double>(data, frames);
+        else
+            SilenceOutputs<float>(data, frames);
+    }
+    else if (size == kSample64)
+    {
+        RenderAudio<double>(data);
+    }
+    else
+    {
+        RenderAudio<float>(data);
+    }
     return kResultOk;
 }
 
-void IEffectVST3::RenderAudio(const ProcessData& data, bool doublePrecision)
+namespace
+{
+
+// The host's channels of a bus in the sample type of the block.
+template <typename Sample>
+Sample* const* Channels(const AudioBusBuffers& bus);
+template <>
+float* const* Channels<float>(const AudioBusBuffers& bus)
+{
+    return bus.channelBuffers32;
+}
+template <>
+double* const* Channels<double>(const AudioBusBuffers& bus)
+{
+    return bus.channelBuffers64;
+}
+
+}  // namespace
+
+// The rendering of a block is one template for both sample sizes, so that neither path tests the
+// sample size again at every line.
+template <typename Sample>
+inline void IEffectVST3::RenderAudio(const ProcessData& data)
 {
     const int frames = std::max(0, static_cast<int>(data.numSamples));
     // Without scratch buffers nothing can be rendered, but the host's old samples must not stay.
     if (blockLength == 0 && frames > 0)
     {
-        SilenceOutputs(data, doublePrecision, frames);
+        SilenceOutputs<Sample>(data, frames);
         return;
     }
     // A host may send a block longer than the maximum it set up: the slices render it whole, and
@@ -188,53 +228,56 @@ void IEffectVST3::RenderAudio(const ProcessData& data, bool doublePrecision)
     do
     {
         const int count = std::min(frames - first, static_cast<int>(blockLength));
-        RenderSlice(data, doublePrecision, first, count);
+        RenderSlice<Sample>(data, first, count);
         first += count;
     } while (first < frames);
 }
 
-void IEffectVST3::RenderSlice(const ProcessData& data, bool doublePrecision, int firstFrame, int frames)
+template <typename Sample>
+inline void IEffectVST3::RenderSlice(const ProcessData& data, int firstFrame, int frames)
 {
-    WireInputs(data, doublePrecision, firstFrame, frames);
-    WireOutputs(data, doublePrecision, firstFrame);
-    if (doublePrecision)
+    WireInputs<Sample>(data, firstFrame, frames);
+    WireOutputs<Sample>(data, firstFrame);
+    if constexpr (std::is_same_v<Sample, double>)
     {
         if (bypassed)
             RenderBypassed(frames);
         else
             ProcessAudioBlock(InputPointers(), OutputPointers(), frames);
-        return;
     }
-
-    const AudioBusBuffers* bus = data.numInputs > 0 && data.inputs != nullptr ? &data.inputs[0] : nullptr;
-    float* const* hostInputs = bus != nullptr && bus->numChannels > 0 ? bus->channelBuffers32 : nullptr;
-    if (bypassed && !BypassDelays())
-    {
-        PassThroughFloat(hostInputs, firstFrame, frames);
-        return;
-    }
-    if (hostInputs != nullptr) ImportInputs(0, InputLineCount(), hostInputs, frames, firstFrame);
-    if (bypassed)
-        RenderFloatBypassed(frames);
     else
-        RenderFloat(frames);
+    {
+        const AudioBusBuffers* bus = data.numInputs > 0 && data.inputs != nullptr ? &data.inputs[0] : nullptr;
+        float* const* hostInputs = bus != nullptr && bus->numChannels > 0 ? bus->channelBuffers32 : nullptr;
+        if (bypassed && !BypassDelays())
+        {
+            PassThroughFloat(hostInputs, firstFrame, frames);
+            return;
+        }
+        if (hostInputs != nullptr) ImportInputs(0, InputLineCount(), hostInputs, frames, firstFrame);
+        if (bypassed)
+            RenderFloatBypassed(frames);
+        else
+            RenderFloat(frames);
+    }
 }
 
-void IEffectVST3::SilenceOutputs(const ProcessData& data, bool doublePrecision, int frames)
+template <typename Sample>
+void IEffectVST3::SilenceOutputs(const ProcessData& data, int frames)
 {
-    WireOutputs(data, doublePrecision, 0);
+    WireOutputs<Sample>(data, 0);
     for (int i = 0; i < OutputLineCount(); ++i)
     {
         IOutputLine* line = OutputLineAt(i);
         if (!line->connected) continue;
-        if (doublePrecision)
+        if constexpr (std::is_same_v<Sample, double>)
             std::memset(*line->slot, 0, sizeof(double) * static_cast<size_t>(frames));
         else
             std::memset(line->hostDestination, 0, sizeof(float) * static_cast<size_t>(frames));
     }
 }
 
-void IEffectVST3::ApplyParameterChanges(IParameterChanges* changes)
+inline void IEffectVST3::ApplyParameterChanges(IParameterChanges* changes)
 {
     if (changes == nullptr) return;
     const int32 count = changes->getParameterCount();
@@ -273,14 +316,15 @@ void IEffectVST3::ApplyParameterChange(ParamID id, double value)
     ParamChanged(index);
 }
 
-void IEffectVST3::ApplyNoteEvents(IEventList* events, int32 frames)
+inline void IEffectVST3::ApplyNoteEvents(IEventList* events, int32 frames)
 {
     if (events == nullptr) return;
+    const int32 count = events->getEventCount();
+    if (count <= 0) return;
     // An event may fall due in the next block at the latest, whose length the set-up bounds: a
     // garbage offset must not keep a note waiting for hours, nor pile up messages in the queue.
     const int64 latest = std::max<int64>(0, std::max<int32>(0, frames) + static_cast<int64>(blockLength) - 1);
     const auto lastOffset = static_cast<int32>(std::min<int64>(latest, std::numeric_limits<int32>::max()));
-    const int32 count = events->getEventCount();
     for (int32 i = 0; i < count; ++i)
     {
         Event event{};
@@ -308,55 +352,79 @@ void IEffectVST3::ApplyNoteEvents(IEventList* events, int32 frames)
     }
 }
 
-void IEffectVST3::WireInputs(const ProcessData& data, bool doublePrecision, int firstFrame, int frames)
+// The wiring loops read each line's fields before they write any: the writes (a flag among them)
+// could otherwise alias the lists and scratch buffers, and the compiler would fetch those again.
+template <typename Sample>
+inline void IEffectVST3::WireInputs(const ProcessData& data, int firstFrame, int frames)
 {
     const AudioBusBuffers* bus = data.numInputs > 0 && data.inputs != nullptr ? &data.inputs[0] : nullptr;
-    void** channels = bus != nullptr ? reinterpret_cast<void**>(bus->channelBuffers32) : nullptr;
+    Sample* const* channels = bus != nullptr ? Channels<Sample>(*bus) : nullptr;
     const int busChannels = channels != nullptr ? std::max(0, static_cast<int>(bus->numChannels)) : 0;
 
-    for (int i = 0; i < InputLineCount(); ++i)
+    void* const* lines = inputLines.All();
+    const int count = InputLineCount();
+    for (int i = 0; i < count; ++i)
     {
-        IInputLine* line = InputLineAt(i);
+        IInputLine* line = static_cast<IInputLine*>(lines[i]);
+        double* const scratch = line->Scratch();
+        double** const slot = line->slot;
+        Sample* const channel = i < busChannels ? channels[i] : nullptr;
         line->connected = i < busChannels;
-        *line->slot = line->Scratch();
+        if constexpr (std::is_same_v<Sample, double>)
+            *slot = channel != nullptr ? channel + firstFrame : scratch;
+        else
+            *slot = scratch;
         // A line that no host channel feeds renders from silence.
-        if ((!line->connected || channels[i] == nullptr) && frames > 0)
-            std::memset(line->Scratch(), 0, sizeof(double) * static_cast<size_t>(frames));
-        if (line->connected && doublePrecision && channels[i] != nullptr)
-            *line->slot = static_cast<double*>(channels[i]) + firstFrame;
+        if (channel == nullptr && frames > 0) std::memset(scratch, 0, sizeof(double) * static_cast<size_t>(frames));
     }
 }
 
-void IEffectVST3::WireOutputs(const ProcessData& data, bool doublePrecision, int firstFrame)
+namespace
 {
-    for (int i = 0; i < OutputLineCount(); ++i)
-    {
-        IOutputLine* line = OutputLineAt(i);
-        line->connected = false;
-        line->hostDestination = nullptr;
-        *line->slot = line->Scratch();
-    }
-    if (data.outputs == nullptr) return;
 
-    int first = 0;
-    for (int32 b = 0; b < data.numOutputs && first < OutputLineCount(); ++b)
+// Points an output line at the host channel (null: none) from frame firstFrame on: in the 64-bit
+// path its slot takes the channel itself, in the 32-bit path the channel becomes its host
+// destination and the slot stays at its scratch buffer.
+inline void WireOutputLine(IOutputLine* line, double* channel, int firstFrame)
+{
+    double** const slot = line->slot;
+    *slot = channel != nullptr ? channel + firstFrame : line->Scratch();
+    line->hostDestination = nullptr;
+    line->connected = channel != nullptr;
+}
+
+inline void WireOutputLine(IOutputLine* line, float* channel, int firstFrame)
+{
+    double* const scratch = line->Scratch();
+    double** const slot = line->slot;
+    *slot = scratch;
+    line->hostDestination = channel != nullptr ? channel + firstFrame : nullptr;
+    line->connected = channel != nullptr;
+}
+
+}  // namespace
+
+// Each output bus feeds the lines from where the buses before it ended, one channel each; a line
+// of an inactive bus, one whose channel is missing and one beyond every bus stay unconnected.
+template <typename Sample>
+inline void IEffectVST3::WireOutputs(const ProcessData& data, int firstFrame)
+{
+    void* const* lines = outputLines.All();
+    const int count = OutputLineCount();
+    const int32 buses = data.outputs != nullptr ? data.numOutputs : 0;
+    int i = 0;
+    for (int32 b = 0; b < buses && i < count; ++b)
     {
         const AudioBusBuffers& bus = data.outputs[b];
-        void** channels = reinterpret_cast<void**>(bus.channelBuffers32);
+        Sample* const* channels = Channels<Sample>(bus);
         const int busChannels = channels != nullptr ? std::max(0, static_cast<int>(bus.numChannels)) : 0;
-        const bool active = b < static_cast<int32>(audioOutputs.size()) && audioOutputs.at(b)->isActive();
-        const int end = std::min(first + busChannels, OutputLineCount());
-        for (int i = first; i < end; ++i)
-        {
-            IOutputLine* line = OutputLineAt(i);
-            void* channel = channels[i - first];
-            line->connected = active && channel != nullptr;
-            if (!line->connected) continue;
-            if (doublePrecision)
-                *line->slot = static_cast<double*>(channel) + firstFrame;
-            else
-                line->hostDestination = static_cast<float*>(channel) + firstFrame;
-        }
-        first += busChannels;
+        const bool active =
+            b < static_cast<int32>(audioOutputs.size()) && audioOutputs[static_cast<size_t>(b)]->isActive();
+        const int first = i;
+        const int end = std::min(count, first + busChannels);
+        for (; i < end; ++i)
+            WireOutputLine(static_cast<IOutputLine*>(lines[i]), active ? channels[i - first] : nullptr, firstFrame);
     }
+    for (; i < count; ++i)
+        WireOutputLine(static_cast<IOutputLine*>(lines[i]), static_cast<Sample*>(nullptr), firstFrame);
 }

@@ -389,12 +389,40 @@ TEST_P(AdapterProcessSizes, BlockLongerThanTheSetUpMaximumRendersWhole)
     }
 }
 
-TEST_P(AdapterProcessSizes, BlockOfTheOtherSampleSizeTouchesNoAudio)
+// A block in the sample size that was not set up cannot be rendered, but what the host's output
+// buffers held before must not go out as audio: they get silence, written in the block's own
+// sample size, and nothing beyond its frames. Its input buffers stay as they are.
+TEST_P(AdapterProcessSizes, BlockOfTheOtherSampleSizeWritesSilence)
+{
+    const int32 otherSize = Size() == kSample64 ? kSample32 : kSample64;
+    for (bool inPlace : {false, true})
+    {
+        SCOPED_TRACE(inPlace ? "in place" : "separate buffers");
+        Make(TestPlugin::Options());
+        Prepare(Size(), kFrames);
+        host::ProcessBlock block(host::ProcessBlock::Stereo(otherSize, kFrames, inPlace));
+        FillStereoInput(block);
+        if (!inPlace) block.FillOutputs(7.0);
+        Process(block);
+        ExpectOutputsHold(block, 0.0, 0, kFrames);
+        if (!inPlace)
+        {
+            const Sample64* left = block.Input64(0, 0);
+            EXPECT_EQ(left != nullptr ? left[kFrames - 1] : block.Input32(0, 0)[kFrames - 1], kLeft);
+        }
+        EXPECT_EQ(plugin->blocks.Count(), 0);
+    }
+}
+
+// A block whose sample size is neither 32-bit nor 64-bit has buffers of no known type: nothing in
+// them is touched, whatever was set up.
+TEST_P(AdapterProcessSizes, BlockOfAnUnknownSampleSizeTouchesNoAudio)
 {
     Prepare(Size(), kFrames);
-    host::ProcessBlock block(host::ProcessBlock::Stereo(Size() == kSample64 ? kSample32 : kSample64, kFrames));
+    host::ProcessBlock block(host::ProcessBlock::Stereo(Size(), kFrames));
     FillStereoInput(block);
     block.FillOutputs(7.0);
+    block.Data().symbolicSampleSize = 2;
     Process(block);
     ExpectOutputsHold(block, 7.0, 0, kFrames);
     EXPECT_EQ(plugin->blocks.Count(), 0);
