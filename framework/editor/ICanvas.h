@@ -171,17 +171,26 @@ public:
 
     // --- Mouse and keys (UI thread, from the window's messages) ---
     //
-    // A press, double click, release, wheel turn, hover or key goes to the captured control, or to
-    // the topmost control (the last in the list that is visible, not greyed and hit; hover also
-    // takes greyed controls that ask for it). At most one edit gesture is open: a press on a
-    // control bound to a parameter begins one (after ending one that is still open), and a release
-    // ends exactly the open one, whatever control it lands on; nothing ends when none is open.
+    // A press, double click, wheel turn, hover or key goes to the captured control, or to the
+    // topmost control (the last in the list that is visible, not greyed and hit; hover also takes
+    // greyed controls that ask for it); a release goes to the captured control only. At most one
+    // edit gesture is open: a press on a control bound to a parameter begins one (after ending one
+    // that is still open), and a release ends exactly the open one, whatever control it lands on;
+    // nothing ends when none is open.
 
     void DispatchMouseDown(int32_t x, int32_t y, const IMouseKeys& keys);
     void DispatchMouseUp(int32_t x, int32_t y, const IMouseKeys& keys);
-    // True when the control took the double click as a press (the window then captures the mouse).
+    // A control that asks for it takes the double click as a press, any other as a double click;
+    // either way it holds the capture until the release. True when a control was hit (the window
+    // then captures the mouse).
     bool DispatchDoubleClick(int32_t x, int32_t y, const IMouseKeys& keys);
+    // Whole notches, positive away from the user; a turn over a control bound to a parameter is
+    // one edit (begin, change, end), or part of the gesture that is open. No notches: nothing.
     void DispatchWheel(int32_t x, int32_t y, const IMouseKeys& keys, int32_t notches);
+    // A turn in the system's units, 120 to a notch, as fine wheels and touchpads send parts of
+    // one: the parts add up while the mouse stays over one control, and each whole notch goes to
+    // DispatchWheel.
+    void DispatchWheelDelta(int32_t x, int32_t y, const IMouseKeys& keys, int32_t delta);
     // False while hover handling is off, and nothing happens then.
     bool DispatchHover(int32_t x, int32_t y, const IMouseKeys& keys);
     void DispatchLeave();
@@ -345,6 +354,9 @@ private:
     int32_t lastMouseY = 0;
     int32_t gestureParam = -1;
     IWidget* fallbackKeyControl = nullptr;
+    // The control that the last wheel turn was aimed at, and the part of a notch it left.
+    int32_t wheelIndex = -1;
+    int32_t wheelRemainder = 0;
 
     // Written under the plug-in lock by the plug-in side; taken by the UI thread.
     IEditorHandOver pending;

@@ -10,6 +10,8 @@ namespace
 {
 // The plug-in interface kind under which a right press opens the host's parameter menu.
 constexpr int kVst3ApiKind = 1;
+// The system's wheel units in one notch.
+constexpr int32_t kWheelNotch = 120;
 }  // namespace
 
 int32_t ICanvas::TopmostHit(int32_t x, int32_t y, bool hover) const
@@ -75,7 +77,10 @@ void ICanvas::DispatchMouseDown(int32_t x, int32_t y, const IMouseKeys& keys)
 
 void ICanvas::DispatchMouseUp(int32_t x, int32_t y, const IMouseKeys& keys)
 {
-    IWidget* target = Target(x, y);
+    // Only the control that took the press hears its release. A release whose press the editor did
+    // not take (one that opened the host's menu or only closed the text entry, one outside the
+    // window) finds nothing captured and reaches no control.
+    IWidget* target = GetControl(captureIndex);
     lastMouseX = lastMouseY = -1;
     captureIndex = -1;
     if (target != nullptr) target->MouseReleased(x, y, keys);
@@ -89,23 +94,40 @@ bool ICanvas::DispatchDoubleClick(int32_t x, int32_t y, const IMouseKeys& keys)
     IWidget* target = GetControl(index);
     if (target == nullptr) return false;
     if (target->ParamIndex() >= 0) BeginGesture(target->ParamIndex());
+    // Taken as a press or not, the control holds the capture until the release, which ends the
+    // gesture wherever it happens: a control that falls back on its release (a contact) does so
+    // inside the gesture.
+    Capture(index, x, y);
     if (target->ClickOnDoubleClick())
-    {
-        // A press: the window captures the mouse, and the release ends the gesture.
-        Capture(index, x, y);
         target->MousePressed(x, y, keys);
-        return true;
-    }
-    // Nothing is captured, so the release may never reach this window: the gesture brackets the
-    // double click's own change and ends with it.
-    target->MouseDoubleClicked(x, y, keys);
-    EndOpenGesture();
-    return false;
+    else
+        target->MouseDoubleClicked(x, y, keys);
+    return true;
 }
 
 void ICanvas::DispatchWheel(int32_t x, int32_t y, const IMouseKeys& keys, int32_t notches)
 {
-    if (IWidget* target = Target(x, y)) target->WheelTurned(x, y, keys, notches);
+    IWidget* target = Target(x, y);
+    if (target == nullptr || notches == 0) return;
+    // A turn is an edit of its own, unless it comes inside the open gesture of a press.
+    const bool ownEdit = target->ParamIndex() >= 0 && gestureParam < 0;
+    if (ownEdit) BeginGesture(target->ParamIndex());
+    target->WheelTurned(x, y, keys, notches);
+    if (ownEdit) EndOpenGesture();
+}
+
+void ICanvas::DispatchWheelDelta(int32_t x, int32_t y, const IMouseKeys& keys, int32_t delta)
+{
+    const int32_t index = captureIndex >= 0 ? captureIndex : TopmostHit(x, y, false);
+    if (index != wheelIndex)
+    {
+        wheelIndex = index;
+        wheelRemainder = 0;
+    }
+    const int32_t total = wheelRemainder + delta;
+    const int32_t notches = total / kWheelNotch;
+    wheelRemainder = total - notches * kWheelNotch;
+    DispatchWheel(x, y, keys, notches);
 }
 
 bool ICanvas::DispatchHover(int32_t x, int32_t y, const IMouseKeys& keys)

@@ -7,11 +7,12 @@ IKnobWidget::IKnobWidget(IEffectBase* plug, const IBounds& bounds, int32_t param
 
 void IKnobWidget::MouseDragged(int32_t, int32_t, int32_t dx, int32_t dy, const IMouseKeys& keys)
 {
+    const bool vertical = direction == kVertical;
+    const int32_t travel = vertical ? bounds.T - bounds.B : bounds.R - bounds.L;
+    // A knob of no height (or width) has no travel to follow.
+    if (travel == 0) return;
     const double gearing = keys.control || keys.shift ? dragScale * 10.0 : dragScale;
-    if (direction == kVertical)
-        value += static_cast<double>(dy) / (bounds.T - bounds.B) / gearing;
-    else
-        value += static_cast<double>(dx) / (bounds.R - bounds.L) / gearing;
+    value += static_cast<double>(vertical ? dy : dx) / travel / gearing;
     MarkDirty(true);
 }
 

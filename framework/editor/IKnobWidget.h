@@ -4,7 +4,8 @@
 
 // The knob behaviour: a vertical drag upward (or a horizontal drag to the right) raises the value,
 // dragScale control heights (or widths) taking it from 0 to 1, ten times finer with Ctrl or Shift;
-// each wheel notch adds 0.01 (0.001 with Ctrl or Shift). The knob that draws derives from it.
+// each wheel notch adds 0.01 (0.001 with Ctrl or Shift). A knob of no height (or, horizontal, no
+// width) ignores drags. The knob that draws derives from it.
 // UI thread.
 class IKnobWidget : public IWidget
 {

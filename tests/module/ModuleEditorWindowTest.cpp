@@ -76,6 +76,7 @@ struct KnobPlace
     const char* image;
 };
 const KnobPlace kAttackKnob{"attack time", kAttackTime, 50, 140, "img/knob_left_darkblue_48.png"};
+const KnobPlace kDecayKnob{"decay time", kDecayTime, 136, 140, "img/knob_left_darkblue_48.png"};
 const KnobPlace kBottomKnob{"bottom level", kBottomLevel, 26, 224, "img/knob_left_red_48.png"};
 
 // How many of the opaque pixels of frame (counted from 0) of a filmstrip of square frames the
@@ -181,6 +182,26 @@ protected:
         return about;
     }
 
+    // A wheel turn of delta (120 to a notch) with the mouse at (x, y) in the editor; the message
+    // carries the position on the screen, as the system's does.
+    void Wheel(int x, int y, int delta)
+    {
+        RECT place{};
+        GetWindowRect(editor, &place);
+        Post(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<SHORT>(delta))),
+             At(place.left + x, place.top + y));
+    }
+
+    // Opens the attack time knob's text entry with a click on its value text; null when none opens.
+    HWND OpenAttackEntry()
+    {
+        Post(WM_LBUTTONDOWN, MK_LBUTTON, At(74, 195));
+        Post(WM_LBUTTONUP, 0, At(74, 195));
+        HWND entry = nullptr;
+        PumpUntil([&] { return (entry = FindWindowExA(editor, nullptr, "EDIT", nullptr)) != nullptr; });
+        return entry;
+    }
+
     std::unique_ptr<RasterMemBitmap> background;
     std::unique_ptr<RasterMemBitmap> about;
     IPtr<IPlugView> view;
@@ -284,6 +305,21 @@ TEST_F(ModuleEditorWindow, PointerGesturesReachTheHostAsEdits)
     }
 }
 
+// Where one of the gesture's calls breaks the host's rule that every value change of a
+// parameter lies between a begin-edit and an end-edit of it; empty when none does.
+std::string EditRuleBroken(const std::vector<Call>& calls)
+{
+    bool open = false;
+    for (size_t i = 0; i < calls.size(); ++i)
+    {
+        const Call& call = calls[i];
+        const bool wrong = call.kind == Call::Kind::kBeginEdit ? open : !open;
+        if (wrong) return "call " + std::to_string(i) + " of " + std::to_string(calls.size());
+        if (call.kind != Call::Kind::kPerformEdit) open = call.kind == Call::Kind::kBeginEdit;
+    }
+    return open ? "the last edit never ends" : "";
+}
+
 TEST_F(ModuleEditorWindow, AValueTypedIntoAKnobsTextReachesTheHostAsAnEdit)
 {
     // The attack time knob's text, under its image.
@@ -305,6 +341,196 @@ TEST_F(ModuleEditorWindow, AValueTypedIntoAKnobsTextReachesTheHostAsAnEdit)
     std::string shown;
     for (const char16* c = text; *c != 0; ++c) shown += static_cast<char>(*c);
     EXPECT_EQ(shown.rfind("50", 0), 0u) << shown;
+}
+
+TEST_F(ModuleEditorWindow, AReleaseWhosePressTheEditorDidNotTakeReachesNoControl)
+{
+    // The trigger button and the reset button both change their value on the release.
+    const struct
+    {
+        const char* name;
+        ParamID id;
+        int x;
+        int y;
+    } buttons[] = {
+        {"the trigger button", kTrigger, 332, 342},
+        {"the reset button", kReset, 366, 356},
+    };
+    enum class Press
+    {
+        kNone,       // the press happened outside the window
+        kHostMenu,   // a right press opened the host's menu for the parameter
+        kEntryClose  // a left press closed the open text entry
+    };
+    const struct
+    {
+        const char* what;
+        Press press;
+    } presses[] = {
+        {"a release without a press", Press::kNone},
+        {"the release of a right press", Press::kHostMenu},
+        {"the release of the press that committed the text entry", Press::kEntryClose},
+    };
+    for (const auto& button : buttons)
+        for (const auto& press : presses)
+        {
+            SCOPED_TRACE(std::string(press.what) + " over " + button.name);
+            HWND entry = press.press == Press::kEntryClose ? OpenAttackEntry() : nullptr;
+            ASSERT_EQ(entry != nullptr, press.press == Press::kEntryClose) << "no text entry opened";
+            session.Handler().ClearCalls();
+            UINT release = WM_LBUTTONUP;
+            switch (press.press)
+            {
+            case Press::kNone: break;
+            case Press::kHostMenu:
+                Post(WM_RBUTTONDOWN, MK_RBUTTON, At(button.x, button.y));
+                release = WM_RBUTTONUP;
+                break;
+            case Press::kEntryClose: Post(WM_LBUTTONDOWN, MK_LBUTTON, At(button.x, button.y)); break;
+            }
+            Post(release, 0, At(button.x, button.y));
+            PumpFor(80);
+            EXPECT_TRUE(CallsAbout(button.id).empty());
+            if (entry != nullptr)
+            {
+                EXPECT_FALSE(IsWindow(entry)) << "the press did not commit the entry";
+            }
+        }
+}
+
+TEST_F(ModuleEditorWindow, TheReleaseOfADoubleClickOnResetEndsItsEditWhereverItHappens)
+{
+    const struct
+    {
+        const char* what;
+        int x;
+        int y;
+    } releases[] = {
+        {"over the button", 366, 356},
+        {"outside the window", 450, 420},
+    };
+    for (const auto& release : releases)
+    {
+        SCOPED_TRACE(release.what);
+        session.Handler().ClearCalls();
+        // What the system delivers for two clicks of a window class that takes double clicks.
+        Post(WM_LBUTTONDOWN, MK_LBUTTON, At(366, 356));
+        Post(WM_LBUTTONUP, 0, At(366, 356));
+        Post(WM_LBUTTONDBLCLK, MK_LBUTTON, At(366, 356));
+        EXPECT_EQ(GetCapture(), editor) << "the release could be lost";
+        Post(WM_LBUTTONUP, 0, At(release.x, release.y));
+        EXPECT_EQ(GetCapture(), nullptr);
+
+        const std::vector<Call> calls = CallsAbout(kReset);
+        EXPECT_EQ(EditRuleBroken(calls), "");
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_EQ(calls[calls.size() - 2].kind, Call::Kind::kPerformEdit);
+        EXPECT_EQ(calls[calls.size() - 2].value, 0.0) << "reset stays held, so the next click lets it go";
+    }
+}
+
+TEST_F(ModuleEditorWindow, WheelTurnsAddUpToNotchesAndEachIsAnEditOfItsOwn)
+{
+    struct Turn
+    {
+        const KnobPlace& knob;
+        int delta;
+    };
+    // In this order each case starts with no part of a notch left over for the attack time knob.
+    const struct
+    {
+        const char* what;
+        std::vector<Turn> turns;
+        int notches;  // of the attack time knob
+    } cases[] = {
+        {"one notch", {{kAttackKnob, 120}}, 1},
+        {"two notches back in one turn", {{kAttackKnob, -240}}, -2},
+        {"three thirds of a notch", {{kAttackKnob, 40}, {kAttackKnob, 40}, {kAttackKnob, 40}}, 1},
+        {"a half notch on each of two knobs", {{kAttackKnob, 60}, {kDecayKnob, 60}}, 0},
+        {"a third of a notch", {{kAttackKnob, 40}}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const double before = session.Controller()->getParamNormalized(kAttackTime);
+        session.Handler().ClearCalls();
+        for (const Turn& turn : c.turns)
+            Wheel(turn.knob.left + kKnobSize / 2, turn.knob.top + kKnobSize / 2, turn.delta);
+
+        EXPECT_TRUE(CallsAbout(kDecayTime).empty());
+        const std::vector<Call> calls = CallsAbout(kAttackTime);
+        if (c.notches == 0)
+        {
+            EXPECT_TRUE(calls.empty()) << "a turn that completes no notch reached the host";
+            continue;
+        }
+        ASSERT_EQ(calls.size(), 3u);
+        EXPECT_EQ(calls[0], Call::BeginEdit(kAttackTime));
+        EXPECT_EQ(calls[1].kind, Call::Kind::kPerformEdit);
+        EXPECT_EQ(calls[2], Call::EndEdit(kAttackTime));
+        EXPECT_NEAR(calls[1].value - before, 0.01 * c.notches, 1e-3);
+    }
+}
+
+TEST_F(ModuleEditorWindow, AValueEntryTakesACommaAsTheDecimalPoint)
+{
+    const struct
+    {
+        const char* how;
+        const wchar_t* text;
+        double milliseconds;
+        bool pasted;
+    } entries[] = {
+        {"typed", L"12,5", 12.5, false},
+        {"pasted", L"7,25", 7.25, true},
+    };
+    for (const auto& entered : entries)
+    {
+        SCOPED_TRACE(entered.how);
+        HWND entry = OpenAttackEntry();
+        ASSERT_NE(entry, nullptr);
+        session.Handler().ClearCalls();
+        // The entry opens with its text selected: what comes in replaces it.
+        const std::wstring text = entered.text;
+        if (entered.pasted)
+        {
+            const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+            ASSERT_TRUE(OpenClipboard(nullptr));
+            EmptyClipboard();
+            HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+            std::memcpy(GlobalLock(data), text.c_str(), bytes);
+            GlobalUnlock(data);
+            SetClipboardData(CF_UNICODETEXT, data);
+            CloseClipboard();
+            SendMessageA(entry, WM_PASTE, 0, 0);
+        }
+        else
+            for (const wchar_t c : text) SendMessageA(entry, WM_CHAR, static_cast<WPARAM>(c), 0);
+        SendMessageA(entry, WM_KEYDOWN, VK_RETURN, 0);
+        ASSERT_TRUE(PumpUntil([&] { return !IsWindow(entry); }));
+
+        const std::vector<Call> calls = CallsAbout(kAttackTime);
+        ASSERT_EQ(calls.size(), 3u);
+        EXPECT_NEAR(session.Controller()->normalizedParamToPlain(kAttackTime, calls[1].value), entered.milliseconds,
+                    1e-6);
+    }
+}
+
+TEST_F(ModuleEditorWindow, AKnobThatAutomationMovedUnderAnOpenEntryIsPaintedWholeWhenTheEntryCloses)
+{
+    HWND entry = OpenAttackEntry();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_GT(KnobFrameMisses(kAttackKnob, 0), 0) << "the knob already shows the frame it will move to";
+    // The blocks redraw the history as well, in frames that leave the knob out.
+    session.Change(kAttackTime, 0.0);
+    for (int block = 0; block < 10; ++block)
+    {
+        ASSERT_EQ(session.Process(), kResultOk);
+        PumpFor(30);
+    }
+    SendMessageA(entry, WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(entry); }));
+    EXPECT_TRUE(PumpUntil([&] { return KnobFrameMisses(kAttackKnob, 0) == 0; }));
 }
 
 TEST_F(ModuleEditorWindow, AutomationThroughProcessMovesTheKnob)

@@ -106,7 +106,7 @@ bool EntryTakes(const IParamRecord* record, unsigned int character)
 {
     if (!NumericEntry(record) || character == 8) return true;
     if ((character >= '0' && character <= '9') || character == '+' || character == '-') return true;
-    return character == '.' && record->type == kParamNumber;
+    return (character == '.' || character == ',') && record->type == kParamNumber;
 }
 
 // The edit control's own procedure, for an entry whose editor has already let it go.
@@ -360,8 +360,8 @@ struct ICanvasWin::Win32
         }
         RECT place{};
         GetWindowRect(window, &place);
-        const int32_t notches = static_cast<int16_t>(HIWORD(wParam)) / WHEEL_DELTA;
-        self->DispatchWheel(XOf(lParam) - place.left, YOf(lParam) - place.top, KeysOf(LOWORD(wParam)), notches);
+        const int32_t delta = static_cast<int16_t>(HIWORD(wParam));
+        self->DispatchWheelDelta(XOf(lParam) - place.left, YOf(lParam) - place.top, KeysOf(LOWORD(wParam)), delta);
     }
 
     static LRESULT EntryColours(ICanvasWin* self, HDC context)
@@ -468,6 +468,9 @@ struct ICanvasWin::Win32
         }
         else
         {
+            // A comma is the decimal point for users whose numbers are written so.
+            for (char& c : text)
+                if (c == ',') c = '.';
             plain = std::atof(text);
             if (record->negateDisplay) plain = -plain;
         }
@@ -481,6 +484,9 @@ struct ICanvasWin::Win32
 
     static void CloseTextEntry(ICanvasWin* self)
     {
+        // The frames painted while the entry was open left the control out: it is painted whole
+        // once the entry has gone.
+        if (self->entryControl != nullptr) self->entryControl->MarkDirty(false);
         HWND entry = AsWindow(self->entryWindow);
         if (entry != nullptr && IsWindow(entry))
         {

@@ -161,7 +161,7 @@ TEST_F(Dispatch, ARightPressOnABoundControlOpensTheHostsMenuAndReachesNoControl)
     editor->DispatchDrag(17, 18, kRight);
     editor->DispatchMouseUp(15, 16, kRight);
     EXPECT_EQ(HostCalls(), (Strings{"menu 0 at 15"})) << "a release ended a gesture that never began";
-    EXPECT_EQ(log, (Strings{"level:release"}));
+    EXPECT_TRUE(log.empty()) << "the release of the press that opened the host's menu reached a control";
 
     log.clear();
     editor->DispatchMouseDown(75, 15, kRight);
@@ -210,7 +210,11 @@ TEST_F(Dispatch, EachGestureIsOpenedOnceAndEndedExactlyOnce)
         {"a double click taken as a press",
          {{K::kDouble, 55, 15, kLeft}, {K::kUp, 90, 70, kLeft}},
          {"begin 1", "end 1"}},
-        {"a wheel turn", {{K::kWheel, 15, 15, kLeft}}, {}},
+        {"a wheel turn", {{K::kWheel, 15, 15, kLeft}}, {"begin 0", "end 0"}},
+        {"a wheel turn while a press holds the capture",
+         {{K::kDown, 15, 15, kLeft}, {K::kWheel, 15, 15, kLeft}, {K::kUp, 15, 15, kLeft}},
+         {"begin 0", "end 0"}},
+        {"a wheel turn over a control without a parameter", {{K::kWheel, 75, 15, kLeft}}, {}},
         {"the capture is lost",
          {{K::kDown, 15, 15, kLeft}, {K::kLost, 0, 0, kLeft}, {K::kUp, 15, 15, kLeft}},
          {"begin 0", "end 0"}},
@@ -244,10 +248,13 @@ TEST_F(Dispatch, ADoubleClickIsAPressOnlyForControlsThatAskForIt)
     EXPECT_TRUE(editor->DispatchDoubleClick(55, 15, kLeft));
     EXPECT_EQ(editor->CaptureIndex(), 3);
     editor->DispatchMouseUp(55, 15, kLeft);
-    EXPECT_FALSE(editor->DispatchDoubleClick(15, 15, kLeft));
-    EXPECT_EQ(editor->CaptureIndex(), -1);
+    // Taken as a double click, it still holds the capture: its release comes back to it.
+    EXPECT_TRUE(editor->DispatchDoubleClick(15, 15, kLeft));
+    EXPECT_EQ(editor->CaptureIndex(), 1);
+    editor->DispatchMouseUp(300, 300, kLeft);
     EXPECT_FALSE(editor->DispatchDoubleClick(200, 200, kLeft));
-    EXPECT_EQ(log, (Strings{"hold:press", "hold:release", "level:double"}));
+    EXPECT_EQ(editor->CaptureIndex(), -1);
+    EXPECT_EQ(log, (Strings{"hold:press", "hold:release", "level:double", "level:release"}));
 }
 
 TEST_F(Dispatch, KeysGoToTheControlUnderTheMouseButNeverToTheBackground)
@@ -306,7 +313,7 @@ TEST_F(Dispatch, HoverIsOffUntilTheWindowLayerTurnsItOnAndThenTellsTheControlLef
                             "floor:left", "hold:left", "plain:left"}));
 }
 
-TEST(DispatchToKnobs, AWheelTurnChangesTheValueWithoutAGesture)
+TEST(DispatchToKnobs, AWheelTurnIsAnEditOfItsOwnAndPartsOfANotchAddUp)
 {
     class Knob : public IKnobWidget
     {
@@ -321,15 +328,19 @@ TEST(DispatchToKnobs, AWheelTurnChangesTheValueWithoutAGesture)
     effect.AttachEditor(editor);
     effect.calls.clear();
     editor->DispatchWheel(5, 5, kLeft, 3);
+    editor->DispatchWheelDelta(5, 5, kLeft, 60);
+    editor->DispatchWheelDelta(5, 5, kLeft, 30);
+    editor->DispatchWheelDelta(5, 5, kLeft, 30);
     editor->DispatchMouseDown(5, 5, kLeft);
     editor->DispatchDrag(5, -5, kLeft);
     editor->DispatchMouseUp(5, -5, kLeft);
     std::vector<Call> kinds;
     for (const TestEffect::CallRecord& call : effect.calls)
         if (call.call != Call::ParamChanged) kinds.push_back(call.call);
-    EXPECT_EQ(kinds, (std::vector<Call>{Call::SendParamToHost, Call::BeginParamGesture, Call::SendParamToHost,
-                                        Call::EndParamGesture}));
-    EXPECT_NEAR(knob->Value(), 0.03 + 10.0 / 61.0 / 4.0, 1e-12);
+    EXPECT_EQ(kinds, (std::vector<Call>{Call::BeginParamGesture, Call::SendParamToHost, Call::EndParamGesture,
+                                        Call::BeginParamGesture, Call::SendParamToHost, Call::EndParamGesture,
+                                        Call::BeginParamGesture, Call::SendParamToHost, Call::EndParamGesture}));
+    EXPECT_NEAR(knob->Value(), 0.04 + 10.0 / 61.0 / 4.0, 1e-12);
 }
 
 }  // namespace

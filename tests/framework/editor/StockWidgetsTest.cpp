@@ -195,6 +195,33 @@ TEST_F(StockWidgets, KnobsFollowTheDragAndTheWheelAtTheirGearing)
     EXPECT_DOUBLE_EQ(across.Value(), 0.1) << "a horizontal knob follows dx only";
 }
 
+TEST_F(StockWidgets, AKnobWithoutTravelIgnoresDrags)
+{
+    const struct
+    {
+        const char* what;
+        IBounds bounds;
+        bool horizontal;
+        int32_t dx;
+        int32_t dy;
+    } cases[] = {
+        {"no height, dragged up", IBounds{50, 140, 98, 140}, false, 0, -10},
+        {"no height, dragged sideways", IBounds{50, 140, 98, 140}, false, 5, 0},
+        {"horizontal, no width", IBounds{50, 140, 50, 201}, true, 16, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        effect.calls.clear();
+        Knob knob(&effect, c.bounds, FourParamEffect::kFloor);
+        if (c.horizontal) knob.Horizontal();
+        knob.Set(0.5);
+        knob.MouseDragged(0, 0, c.dx, c.dy, kLeft);
+        EXPECT_EQ(knob.Value(), 0.5);
+        EXPECT_TRUE(SentToHost(effect).empty());
+    }
+}
+
 TEST_F(StockWidgets, TextIsReplacedAndPaintedOnlyWhenItChanges)
 {
     ITextWidget text(&effect, IBounds{0, 0, 50, 12}, ITextStyle{}, nullptr);

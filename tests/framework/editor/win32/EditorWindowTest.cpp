@@ -217,20 +217,23 @@ TEST_F(EditorWindow, WheelDeltasBecomeWholeNotches)
     RECT place{};
     GetWindowRect(session.editor, &place);
     double level = 0.5;
-    for (const Case& c : {Case{-240, -2}, Case{60, 0}, Case{-119, 0}, Case{120, 1}})
+    // Parts of a notch add up: the second half notch completes one, and the last turn completes
+    // the notch back that the one before began.
+    for (const Case& c : {Case{-240, -2}, Case{60, 0}, Case{60, 1}, Case{-119, 0}, Case{-1, -1}})
     {
         SCOPED_TRACE(c.delta);
         session.handler.ClearCalls();
         session.Post(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<SHORT>(c.delta))),
                      At(place.left + 20, place.top + 20));
-        // A part of a notch is still dispatched, as no change.
         const double performed = session.Performed(WindowTestPlugin::kLevel);
         level += 0.01 * c.notches;
-        if (c.notches != 0)
+        if (c.notches == 0)
         {
-            ASSERT_GE(performed, 0.0) << "the wheel changed nothing";
+            EXPECT_TRUE(session.Calls().empty()) << "a turn that completes no notch reached the host";
+            continue;
         }
-        EXPECT_NEAR(performed < 0.0 ? level : performed, level, 1e-9);
+        ASSERT_GE(performed, 0.0) << "the wheel changed nothing";
+        EXPECT_NEAR(performed, level, 1e-9);
     }
 }
 
