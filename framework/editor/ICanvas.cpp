@@ -350,6 +350,8 @@ void ICanvas::ResizeEditor(int32_t newWidth, int32_t newHeight)
     height = newHeight;
     DropCapture();
     hoverIndex = -1;
+    wheelIndex = -1;
+    wheelRemainder = 0;
     ForgetBindings();
     controls.DeleteAllOwned<IWidget>();
     backBuffer.reset();

@@ -520,7 +520,7 @@ TEST_F(ModuleEditorWindow, AKnobThatAutomationMovedUnderAnOpenEntryIsPaintedWhol
 {
     HWND entry = OpenAttackEntry();
     ASSERT_NE(entry, nullptr);
-    ASSERT_GT(KnobFrameMisses(kAttackKnob, 0), 0) << "the knob already shows the frame it will move to";
+    ASSERT_GT(KnobFrameMisses(editor, kAttackKnob, 0), 0) << "the knob already shows the frame it will move to";
     // The blocks redraw the history as well, in frames that leave the knob out.
     session.Change(kAttackTime, 0.0);
     for (int block = 0; block < 10; ++block)
@@ -530,7 +530,7 @@ TEST_F(ModuleEditorWindow, AKnobThatAutomationMovedUnderAnOpenEntryIsPaintedWhol
     }
     SendMessageA(entry, WM_KEYDOWN, VK_ESCAPE, 0);
     ASSERT_TRUE(PumpUntil([&] { return !IsWindow(entry); }));
-    EXPECT_TRUE(PumpUntil([&] { return KnobFrameMisses(kAttackKnob, 0) == 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return KnobFrameMisses(editor, kAttackKnob, 0) == 0; }));
 }
 
 TEST_F(ModuleEditorWindow, AutomationThroughProcessMovesTheKnob)
