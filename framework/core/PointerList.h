@@ -46,6 +46,9 @@ public:
     // Answers item, or null, with nothing stored, when the list cannot grow.
     void* InsertAt(int32_t index, void* item);
 
+    // Exchanges the items of two lists.
+    void Swap(PointerList& other) { buffer.Swap(other.buffer); }
+
     // For lists of owned GrowStrings: deletes the string at index and moves
     // the later items down by one. An index outside 0 .. Count() - 1 is ignored.
     void DeleteAt(int32_t index);

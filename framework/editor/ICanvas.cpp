@@ -27,6 +27,7 @@ ICanvas::~ICanvas()
 {
     delete fallbackKeyControl;
     controls.DeleteAllOwned<IWidget>();
+    retiredControls.DeleteAllOwned<IWidget>();
 }
 
 // --- Controls ---
@@ -353,7 +354,21 @@ void ICanvas::ResizeEditor(int32_t newWidth, int32_t newHeight)
     wheelIndex = -1;
     wheelRemainder = 0;
     ForgetBindings();
-    controls.DeleteAllOwned<IWidget>();
+    if (InsideMessage())
+    {
+        // The controls' code may still be running: they are deleted once the message returns.
+        PointerList leaving;
+        leaving.Swap(controls);
+        for (int32_t i = 0; i < leaving.Count(); ++i)
+        {
+            IWidget* control = static_cast<IWidget*>(leaving.Get(i));
+            if (!retiredControls.Add(control)) delete control;
+        }
+    }
+    else
+    {
+        controls.DeleteAllOwned<IWidget>();
+    }
     backBuffer.reset();
     PrepareBackBuffers();
     if (plug != nullptr) plug->RequestViewResize(newWidth, newHeight);
@@ -455,6 +470,16 @@ const char* ICanvas::BackendName() const
 }
 
 void ICanvas::AbortTextEntry() {}
+
+bool ICanvas::InsideMessage() const
+{
+    return false;
+}
+
+void ICanvas::DeleteRetiredControls()
+{
+    retiredControls.DeleteAllOwned<IWidget>();
+}
 
 int32_t ICanvas::NullQuery()
 {

@@ -135,9 +135,11 @@ public:
 
     // --- Size (UI thread) ---
 
-    // Gives the editor a new size: every control is deleted (the caller adds them again), the back
-    // buffer is made anew at the size, nothing stays captured or hovered, and the plug-in asks the
-    // host to resize its view. The window layer also resizes the window.
+    // Gives the editor a new size: every control leaves the list (the caller adds them again), the
+    // back buffer is made anew at the size, nothing stays captured or hovered, and the plug-in asks
+    // the host to resize its view. The window layer also resizes the window. Asked for inside one
+    // of the window's messages (a control's own handler may be what asks), the controls that left
+    // are deleted when the outermost message returns.
     virtual void ResizeEditor(int32_t newWidth, int32_t newHeight);
 
     // --- Drawing for the controls (UI thread, inside Render) ---
@@ -270,7 +272,7 @@ public:
     virtual void PluginFolder(GrowString* out) const;
     virtual void DesktopFolder(GrowString* out) const;
     virtual void AppDataFolder(GrowString* out, bool systemWide) const;
-    void UserAppDataFolder(GrowString* out) const { AppDataFolder(out, false); }
+    virtual void UserAppDataFolder(GrowString* out) const { AppDataFolder(out, false); }
     // An open (action other than 1) or save (action 1) dialog; extensions: words without dots,
     // separated by spaces. The file comes back empty when nothing was chosen.
     virtual void AskForFile(GrowString* file, int32_t action, GrowString* folder, const char* extensions);
@@ -289,6 +291,11 @@ public:
     const IBounds& PaintClip() const { return paintClip; }
 
 protected:
+    // Whether one of the window's messages is being handled. No window layer: never.
+    virtual bool InsideMessage() const;
+    // Deletes the controls that a resize inside a message took out of the list.
+    void DeleteRetiredControls();
+
     // Hover handling; off unless the plug-in turns it on.
     bool hoverEnabled = false;
     // The strict paint scheme: every control that meets the update area, clipped to it.
@@ -341,6 +348,8 @@ private:
     void EndOpenGesture();
 
     PointerList controls;
+    // Controls out of the list, owned, that live on until the message being handled returns.
+    PointerList retiredControls;
     IEffectBase* plug;
     void* moduleInstance = nullptr;
     IBounds paintClip;

@@ -102,7 +102,9 @@ void IWidget::ShowLinkedTexts()
     if (record == nullptr) return;
     if (valueTextControl != nullptr)
     {
-        // The audio thread may be writing the record: its value is copied under the plug-in lock.
+        // The audio thread may be writing the record: its value is copied under the plug-in lock,
+        // held for the copy only. The editor's snapshot of the records is not enough here: after a
+        // user's change it is a frame old, and the text must show the value just handed over.
         double plain = 0.0;
         int32_t precision = 0;
         {

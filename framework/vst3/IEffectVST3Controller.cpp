@@ -241,9 +241,10 @@ void IEffectVST3::RequestViewResize(int width, int height)
     IEffectVST3View* view = openViews.front();
     IPlugFrame* frame = view->Frame();
     if (frame == nullptr) return;
-    view->SetResizeRequested();
+    view->SetResizeRequested(true);
     ViewRect size(0, 0, width, height);
-    frame->resizeView(view, &size);
+    // A host that refuses will not answer with onSize: a later onSize of its own is no answer.
+    if (frame->resizeView(view, &size) != kResultOk) view->SetResizeRequested(false);
 }
 
 void IEffectVST3::SetLatencySamples(int samples)

@@ -23,7 +23,7 @@ public:
 
     // The frame that the host gave through setFrame, or null.
     Steinberg::IPlugFrame* Frame() const { return plugFrame; }
-    void SetResizeRequested() { resizeRequested = true; }
+    void SetResizeRequested(bool requested) { resizeRequested = requested; }
 
 private:
     IEffectVST3* plugin;

@@ -320,7 +320,13 @@ std::string EditRuleBroken(const std::vector<Call>& calls)
     return open ? "the last edit never ends" : "";
 }
 
-TEST_F(ModuleEditorWindow, AValueTypedIntoAKnobsTextReachesTheHostAsAnEdit)
+// Tests of a text entry need the system's one keyboard focus, which a window of another test
+// program could take: they run alone (the build says so by the suffix).
+class ModuleEditorWindowWithTheFocus : public ModuleEditorWindow
+{
+};
+
+TEST_F(ModuleEditorWindowWithTheFocus, AValueTypedIntoAKnobsTextReachesTheHostAsAnEdit)
 {
     // The attack time knob's text, under its image.
     Post(WM_LBUTTONDOWN, MK_LBUTTON, At(74, 195));
@@ -343,7 +349,7 @@ TEST_F(ModuleEditorWindow, AValueTypedIntoAKnobsTextReachesTheHostAsAnEdit)
     EXPECT_EQ(shown.rfind("50", 0), 0u) << shown;
 }
 
-TEST_F(ModuleEditorWindow, AReleaseWhosePressTheEditorDidNotTakeReachesNoControl)
+TEST_F(ModuleEditorWindowWithTheFocus, AReleaseWhosePressTheEditorDidNotTakeReachesNoControl)
 {
     // The trigger button and the reset button both change their value on the release.
     const struct
@@ -472,7 +478,7 @@ TEST_F(ModuleEditorWindow, WheelTurnsAddUpToNotchesAndEachIsAnEditOfItsOwn)
     }
 }
 
-TEST_F(ModuleEditorWindow, AValueEntryTakesACommaAsTheDecimalPoint)
+TEST_F(ModuleEditorWindowWithTheFocus, AValueEntryTakesACommaAsTheDecimalPoint)
 {
     const struct
     {
@@ -516,7 +522,7 @@ TEST_F(ModuleEditorWindow, AValueEntryTakesACommaAsTheDecimalPoint)
     }
 }
 
-TEST_F(ModuleEditorWindow, AKnobThatAutomationMovedUnderAnOpenEntryIsPaintedWholeWhenTheEntryCloses)
+TEST_F(ModuleEditorWindowWithTheFocus, AKnobThatAutomationMovedUnderAnOpenEntryIsPaintedWholeWhenTheEntryCloses)
 {
     HWND entry = OpenAttackEntry();
     ASSERT_NE(entry, nullptr);

@@ -123,6 +123,7 @@ TEST_F(EditorTimeline, RefusesWhatItCannotPlay)
          {{3600.5, "gain", 0.5}},
          "the change of parameter gain at 3600.500 s lies outside 0 .. 3600 seconds"},
         {"a change of no parameter", 0.0, {{0.5, "loudness", 0.5}}, "loudness"},
+        {"a loop shorter than one sample", 1e-9, {}, " is shorter than one sample"},
         {"a loop longer than the notes", 1.1, {{0.5, "gain", 0.5}}, "has no editor"},
     };
     for (const auto& c : cases)

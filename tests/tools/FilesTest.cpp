@@ -168,6 +168,44 @@ TEST_F(FilesTest, WritesASetOfFilesAllOrNone)
     }
 }
 
+// Takes the first place as the system does and refuses every later one.
+int placesTaken = 0;
+bool TakeOnlyTheFirstPlace(const std::string& written, const std::string& target)
+{
+    if (placesTaken++ > 0) return false;
+    std::error_code code;
+    fs::rename(written, target, code);
+    return !code;
+}
+
+TEST_F(FilesTest, APlaceThatCannotBeTakenPutsBackTheFilesReplacedBeforeIt)
+{
+    for (const bool firstExists : {true, false})
+    {
+        SCOPED_TRACE(firstExists ? "the first file is replaced" : "the first file is new");
+        fs::remove(Path("out.wav"));
+        const std::string first = firstExists ? Write("out.wav", "the old render") : Path("out.wav");
+        const std::string second = Write("out.state", "the old state");
+        const Bytes render = BytesOf("the new render");
+        const Bytes state = BytesOf("the new state");
+        std::string error;
+        placesTaken = 0;
+        EXPECT_FALSE(host::WriteFiles({{first, &render}, {second, &state}}, error, &TakeOnlyTheFirstPlace));
+        EXPECT_EQ(placesTaken, 2) << "the first file never took its place";
+        EXPECT_EQ(error, "cannot write " + second);
+        EXPECT_EQ(FileText(second), "the old state");
+        if (firstExists)
+        {
+            EXPECT_EQ(FileText(first), "the old render") << "the first file was not put back";
+            EXPECT_EQ(Names(), (std::set<std::string>{"out.wav", "out.state"}));
+        }
+        else
+        {
+            EXPECT_EQ(Names(), std::set<std::string>{"out.state"}) << "the new first file stayed";
+        }
+    }
+}
+
 #ifndef _WIN32
 TEST_F(FilesTest, KeepsALinkAndItsFilesPermissionsWhenReplacing)
 {

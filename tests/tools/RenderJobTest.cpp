@@ -336,6 +336,21 @@ TEST_F(RenderJobFiles, WritesTheOutputAndTheStateBothOrNeither)
     }
 }
 
+TEST_F(RenderJobFiles, RefusesAnOutputAndAStateThatNameOneFile)
+{
+    for (const std::string& stateOut : {Path("out.wav"), Path("sub/../out.wav")})
+    {
+        SCOPED_TRACE(stateOut);
+        WriteText(Path("out.wav"), "the old render");
+        RenderSettings settings = Settings();
+        settings.output = Path("out.wav");
+        settings.stateOut = stateOut;
+        EXPECT_FALSE(Render(settings));
+        EXPECT_EQ(Error(), "the output and the saved state would both be written to " + Path("out.wav"));
+        EXPECT_EQ(FileText(Path("out.wav")), "the old render");
+    }
+}
+
 using PluginInstanceOrder = FakeEffectTest;
 
 // An engine restart of an instance that has processed: the host stops it, sets it up anew and

@@ -217,6 +217,8 @@ bool MakeSchedule(PluginInstance& instance, const std::string& className, const 
         !ScheduleAutomation(instance, className, settings, rate, changes, error))
         return false;
     const int64_t period = SampleAt(settings.loop, rate);
+    if (settings.loop > 0.0 && period < 1)
+        return Failed(error, "a loop of " + SecondsText(settings.loop) + " is shorter than one sample");
     schedule = std::make_unique<LiveSchedule>(std::move(events), std::move(changes), std::move(input.channels), period);
     if (period > 0 && period < schedule->End())
         return Failed(error, "a loop of " + SecondsText(settings.loop) +

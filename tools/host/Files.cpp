@@ -137,7 +137,7 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std:
     return WriteFiles({OutputFile{path, &bytes}}, error);
 }
 
-bool WriteFiles(const std::vector<OutputFile>& files, std::string& error)
+bool WriteFiles(const std::vector<OutputFile>& files, std::string& error, PlaceFile place)
 {
     // A regular or new file on its way: the file it replaces and the temporary that holds it.
     struct Staged
@@ -148,10 +148,15 @@ bool WriteFiles(const std::vector<OutputFile>& files, std::string& error)
     };
     std::vector<Staged> staged;
     std::vector<const OutputFile*> direct;
+    // The old file of each staged target, kept until every new file is in place; empty for a
+    // target that did not exist.
+    std::vector<fs::path> kept;
     std::error_code code;
     auto fail = [&](const std::string& message)
     {
         for (const Staged& file : staged) fs::remove(file.temporary, code);
+        for (const fs::path& old : kept)
+            if (!old.empty()) fs::remove(old, code);
         error = message;
         return false;
     };
@@ -179,11 +184,35 @@ bool WriteFiles(const std::vector<OutputFile>& files, std::string& error)
     {
         if (!WriteStream(file->path, *file->bytes)) return fail("cannot write " + file->path);
     }
-    // A temporary that has taken its place is gone: failing removes only those still waiting.
-    for (const Staged& file : staged)
+    // The old files stay reachable under a second name (a link, or a copy where the system makes
+    // no links) while the new ones take their places. The last file needs none: a place that
+    // cannot be taken leaves its target as it was.
+    kept.resize(staged.size());
+    for (size_t i = 0; i + 1 < staged.size(); ++i)
     {
-        if (!Replace(file.temporary, file.target)) return fail("cannot write " + file.path);
+        if (!fs::exists(staged[i].target, code)) continue;
+        kept[i] = TemporaryBeside(staged[i].target);
+        fs::create_hard_link(staged[i].target, kept[i], code);
+        if (code) fs::copy_file(staged[i].target, kept[i], code);
+        if (code) return fail("cannot write " + staged[i].path);
     }
+    for (size_t i = 0; i < staged.size(); ++i)
+    {
+        const bool placed = place != nullptr ? place(staged[i].temporary.string(), staged[i].target.string())
+                                             : Replace(staged[i].temporary, staged[i].target);
+        if (placed) continue;
+        // The files placed before this one go back to what they were.
+        for (size_t j = 0; j < i; ++j)
+        {
+            if (kept[j].empty())
+                fs::remove(staged[j].target, code);
+            else if (Replace(kept[j], staged[j].target))
+                kept[j].clear();
+        }
+        return fail("cannot write " + staged[i].path);
+    }
+    for (const fs::path& old : kept)
+        if (!old.empty()) fs::remove(old, code);
     return true;
 }
 

@@ -34,12 +34,17 @@ struct OutputFile
     const std::vector<uint8_t>* bytes;
 };
 
+// How a written file takes its target's place (replacing the target when it exists); true when
+// it did. WriteFiles uses the system's rename unless a test stands in another.
+using PlaceFile = bool (*)(const std::string& written, const std::string& target);
+
 // Writes a set of files as WriteBytes writes one, all or none: every regular (or new) file is
 // written to its temporary first, then every device or pipe is written directly, and only when
-// all of that went well do the temporaries take their files' places. A failure before that step
-// leaves every regular file as it was, or absent, and no temporary behind; what went to a device
-// cannot be taken back. The places are taken one after the other, as the system renames files
-// within their own folders.
-bool WriteFiles(const std::vector<OutputFile>& files, std::string& error);
+// all of that went well do the temporaries take their files' places, one after the other. Until
+// the last is in place the old files are kept beside their targets: a place that cannot be taken
+// puts back every file replaced before it (and removes every one that is new). A failure leaves
+// every regular file as it was, or absent, and no temporary behind; what went to a device cannot
+// be taken back.
+bool WriteFiles(const std::vector<OutputFile>& files, std::string& error, PlaceFile place = nullptr);
 
 }  // namespace host

@@ -15,6 +15,7 @@ tresult PLUGIN_API TestPlugFrame::resizeView(IPlugView* view, ViewRect* newSize)
 {
     if (view == nullptr || newSize == nullptr) return kInvalidArgument;
     resizes.push_back(Resize{view, *newSize});
+    if (refuses) return kResultFalse;
     if (!callsOnSize) return kResultOk;
     ViewRect rect = *newSize;
     return view->onSize(&rect);

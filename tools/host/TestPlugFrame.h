@@ -31,18 +31,23 @@ public:
 
     // False: resizeView records the request and answers kResultOk without calling onSize.
     void SetCallsOnSize(bool calls) { callsOnSize = calls; }
+    // True: resizeView records the request and refuses it (kResultFalse), as a host that keeps its
+    // window's size does.
+    void SetRefuses(bool refuse) { refuses = refuse; }
 
     const std::vector<Resize>& Resizes() const { return resizes; }
     Steinberg::int32 RefCount() const { return __funknownRefCount; }
 
     // IPlugFrame. kInvalidArgument, with nothing recorded, for a null view or rectangle;
-    // otherwise the answer of onSize, or kResultOk when onSize is not called.
+    // otherwise kResultFalse when it refuses, the answer of onSize, or kResultOk when onSize is not
+    // called.
     Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override;
 
     DECLARE_FUNKNOWN_METHODS
 
 private:
     bool callsOnSize = true;
+    bool refuses = false;
     std::vector<Resize> resizes;
 };
 

@@ -83,8 +83,3 @@ void* ICanvasWin::LocateTopLevelWindow()
 {
     return nullptr;
 }
-
-void ICanvasWin::ModuleFolder(void*, GrowString* out)
-{
-    out->Write(0, "", 0);
-}

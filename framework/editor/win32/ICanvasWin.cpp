@@ -153,10 +153,14 @@ struct ICanvasWin::Win32
         ++self->messageDepth;
         const LRESULT result = Handle(self, window, message, wParam, lParam);
         --self->messageDepth;
-        if (self->messageDepth == 0 && self->closePending)
+        if (self->messageDepth == 0)
         {
-            self->closePending = false;
-            self->CloseNow();
+            self->DeleteRetiredControls();
+            if (self->closePending)
+            {
+                self->closePending = false;
+                self->CloseNow();
+            }
         }
         return result;
     }
@@ -217,7 +221,7 @@ struct ICanvasWin::Win32
                 self->entryState = kEntryCommit;
                 return 0;
             }
-            if (self->DispatchDoubleClick(XOf(lParam), YOf(lParam), KeysOf(wParam))) SetCapture(window);
+            DoubleClick(self, window, wParam, lParam);
             return 0;
         case WM_MOUSEWHEEL: Wheel(self, window, wParam, lParam); return 0;
         case WM_MOUSEHOVER: ShowTip(self); return 0;
@@ -349,6 +353,20 @@ struct ICanvasWin::Win32
         // A modal loop inside the press (the host's menu, a choice menu) took the capture: the
         // release will not come here, so the gesture ends now.
         if (IsWindow(window) && GetCapture() != window) self->DropCapture();
+    }
+
+    // As a press: the window holds the capture while the control handles it, and a modal loop
+    // inside that took the capture ends the gesture at once, since the release will not come here.
+    static void DoubleClick(ICanvasWin* self, HWND window, WPARAM wParam, LPARAM lParam)
+    {
+        self->HideTip();
+        SetCapture(window);
+        const bool taken = self->DispatchDoubleClick(XOf(lParam), YOf(lParam), KeysOf(wParam));
+        if (!IsWindow(window)) return;
+        if (!taken && GetCapture() == window)
+            ReleaseCapture();
+        else if (taken && GetCapture() != window)
+            self->DropCapture();
     }
 
     static void Wheel(ICanvasWin* self, HWND window, WPARAM wParam, LPARAM lParam)
@@ -696,6 +714,11 @@ void ICanvasWin::HideTip()
     tooltipShown = false;
 }
 
+bool ICanvasWin::InsideMessage() const
+{
+    return messageDepth > 0;
+}
+
 bool ICanvasWin::IsEmbeddedChild(void* handle)
 {
     HWND window = AsWindow(handle);
@@ -709,8 +732,10 @@ void ICanvasWin::ResizeEditor(int32_t newWidth, int32_t newHeight)
     if (newWidth == Width() && newHeight == Height()) return;
     const int32_t dw = newWidth - Width();
     const int32_t dh = newHeight - Height();
-    // The entry edits a control that is about to go.
+    // The entry edits a control that is about to go, and the tooltip serves one.
     Win32::CloseTextEntry(this);
+    HideTip();
+    tooltipIndex = -1;
     ICanvas::ResizeEditor(newWidth, newHeight);
     if (!EditorWindowExists()) return;
     HWND window = AsWindow(editorWindow);

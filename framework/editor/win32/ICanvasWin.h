@@ -98,12 +98,19 @@ public:
     // class name found before.
     void* LocateTopLevelWindow();
 
+#ifdef _WIN32
     // The folder of a module's file (with its trailing backslash); null names the host's program.
     static void ModuleFolder(void* module, GrowString* out);
+#endif
     // An http:// or https:// address (the scheme in any case) with something after the scheme and
     // no control characters: the only addresses OpenLink hands to the shell, which would also run
     // programs and open paths.
     static bool IsWebAddress(const char* url);
+
+protected:
+#ifdef _WIN32
+    bool InsideMessage() const override;
+#endif
 
 private:
     // The Win32 side: the window and entry procedures and the steps they share.

@@ -151,6 +151,22 @@ TEST_F(AdapterView, ResizeRequestReachesTheFrameAndItsOnSizeEndsIt)
     }
 }
 
+TEST_F(AdapterView, ARefusedResizeRequestIsNotAnsweredByALaterOnSize)
+{
+    Make(TestPlugin::Options());
+    Initialize();
+    IPtr<IPlugView> view = CreateView();
+    host::TestPlugFrame frame;
+    frame.SetRefuses(true);
+    ASSERT_EQ(view->setFrame(&frame), kResultOk);
+    plugin->RequestViewResize(500, 300);
+    ASSERT_EQ(frame.Resizes().size(), 1u);
+    ViewRect given(0, 0, 406, 388);
+    EXPECT_EQ(view->onSize(&given), kResultOk);
+    EXPECT_EQ(plugin->viewResizes, 0) << "the host's own onSize was taken for the answer to a refused request";
+    ASSERT_EQ(view->setFrame(nullptr), kResultOk);
+}
+
 TEST_F(AdapterView, ResizeRequestWithoutAFrameOrViewDoesNothing)
 {
     Initialize();

@@ -20,6 +20,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -251,8 +252,14 @@ TEST_F(EditorWindow, KeysThatNoControlTakesReachTheHostsWindowOnce)
     EXPECT_EQ(hostKeys, std::vector<WPARAM>{VK_F6});
 }
 
+// Tests of a text entry, a menu or a modal loop need the system's one keyboard focus, which a
+// window of another test program could take: they run alone (the build says so by the suffix).
+class EditorWindowWithTheFocus : public EditorWindow
+{
+};
+
 // The text entry over the knob's value text.
-class TextEntry : public EditorWindow
+class TextEntryWithTheFocus : public EditorWindow
 {
 protected:
     HWND Open()
@@ -280,7 +287,7 @@ protected:
     }
 };
 
-TEST_F(TextEntry, OpensOverTheBoxWithTheTextSelectedAndFilters)
+TEST_F(TextEntryWithTheFocus, OpensOverTheBoxWithTheTextSelectedAndFilters)
 {
     HWND entry = Open();
     ASSERT_NE(entry, nullptr);
@@ -315,7 +322,7 @@ TEST_F(TextEntry, OpensOverTheBoxWithTheTextSelectedAndFilters)
     PumpFor(60);
 }
 
-TEST_F(TextEntry, ReturnCommitsAsAnEditOfItsOwnAndFreesTheFont)
+TEST_F(TextEntryWithTheFocus, ReturnCommitsAsAnEditOfItsOwnAndFreesTheFont)
 {
     HWND entry = Open();
     ASSERT_NE(entry, nullptr);
@@ -335,7 +342,7 @@ TEST_F(TextEntry, ReturnCommitsAsAnEditOfItsOwnAndFreesTheFont)
     EXPECT_EQ(calls[2], Call::EndEdit(WindowTestPlugin::kLevel));
 }
 
-TEST_F(TextEntry, EscapeCancelsAndAPressCommits)
+TEST_F(TextEntryWithTheFocus, EscapeCancelsAndAPressCommits)
 {
     HWND entry = Open();
     ASSERT_NE(entry, nullptr);
@@ -357,7 +364,7 @@ TEST_F(TextEntry, EscapeCancelsAndAPressCommits)
     EXPECT_EQ(session.Performed(WindowTestPlugin::kHold), -1.0) << "the press that committed reached a control";
 }
 
-TEST_F(TextEntry, ClosingTheWindowDiscardsTheEntry)
+TEST_F(TextEntryWithTheFocus, ClosingTheWindowDiscardsTheEntry)
 {
     HWND entry = Open();
     ASSERT_NE(entry, nullptr);
@@ -372,7 +379,7 @@ TEST_F(TextEntry, ClosingTheWindowDiscardsTheEntry)
     EXPECT_FALSE(session.Canvas().TextEntryOpen());
 }
 
-TEST_F(TextEntry, AnEntryWithoutAParameterTakesEverythingAndAsksForReturn)
+TEST_F(TextEntryWithTheFocus, AnEntryWithoutAParameterTakesEverythingAndAsksForReturn)
 {
     IWidget* knob = session.Canvas().GetControl(1);
     const IBounds box{0, 60, 60, 76};
@@ -405,7 +412,7 @@ void CALLBACK DriveMenu(HWND, UINT, UINT_PTR timer, DWORD)
     }
 }
 
-TEST_F(EditorWindow, TheChoiceMenuHandsTheChosenIndexToTheControl)
+TEST_F(EditorWindowWithTheFocus, TheChoiceMenuHandsTheChosenIndexToTheControl)
 {
     menuKeys = {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN};
     SetTimer(nullptr, 0, 20, &DriveMenu);
@@ -488,7 +495,7 @@ void CALLBACK CloseInsideMenu(HWND, UINT, UINT_PTR timer, DWORD)
     PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
 }
 
-TEST_F(EditorWindow, ACloseInsideAModalLoopWaitsForTheOutermostMessage)
+TEST_F(EditorWindowWithTheFocus, ACloseInsideAModalLoopWaitsForTheOutermostMessage)
 {
     closedInMenu = session.editor;
     SetTimer(nullptr, 0, 20, &CloseInsideMenu);
@@ -866,9 +873,92 @@ TEST(EditorWindowResize, TheWindowTheHostsFrameAndTheBackBufferTakeTheNewSizeAnd
     // The same size again changes nothing.
     canvas.ResizeEditor(kNewWidth, kNewHeight);
     EXPECT_EQ(frame.requests.size(), 1u);
-    EXPECT_EQ(canvas.ControlCount(), 6);
+    EXPECT_EQ(canvas.ControlCount(), 8);
     session.Remove();
     session.view->setFrame(nullptr);
+}
+
+TEST_F(EditorWindow, AResizeAskedForByAControlsOwnPressDeletesTheOldControlsOnlyAfterThePress)
+{
+    const int deletedBefore = WindowTestPlugin::GrowButton::deletedWhileHandling;
+    const IBounds button = WindowTestPlugin::kGrowButtonBounds;
+    session.Click(button.L + 2, button.T + 2);
+    EXPECT_EQ(WindowTestPlugin::GrowButton::deletedWhileHandling, deletedBefore)
+        << "a control was deleted while its own press ran";
+    EXPECT_EQ(session.Canvas().Width(), WindowTestPlugin::kWidth + WindowTestPlugin::kGrowth);
+    EXPECT_EQ(OuterSize(session.editor).cx, WindowTestPlugin::kWidth + WindowTestPlugin::kGrowth);
+    EXPECT_EQ(session.Canvas().ControlCount(), 8) << "the new controls are there, and only they";
+    EXPECT_TRUE(PumpUntil(
+        [&] { return PixelAt(session.editor, WindowTestPlugin::kWidth + 10, 50) == WindowTestPlugin::kBackground; }));
+    EXPECT_EQ(PixelAt(session.editor, 20, 15), WindowTestPlugin::kKnobColours[2]);
+}
+
+TEST_F(EditorWindow, AnAuxLinkAndTheLinkedTextsFollowTheKnobsParameterOnScreen)
+{
+    HWND editor = session.editor;
+    const IBounds mark = WindowTestPlugin::kLevelMarkBounds;
+    const IBounds valueText = WindowTestPlugin::kValueTextBounds;
+    const IBounds nameText = WindowTestPlugin::kNameTextBounds;
+    auto ink = [&](const IBounds& b)
+    {
+        const std::vector<uint32_t> pixels = host::ReadWindowPixels(editor, b.L, b.T, b.R - b.L, b.B - b.T);
+        return std::count_if(pixels.begin(), pixels.end(),
+                             [](uint32_t p) { return p != WindowTestPlugin::kBackground; });
+    };
+    ASSERT_TRUE(PumpUntil([&] { return PixelAt(editor, mark.L + 5, mark.T + 5) == WindowTestPlugin::kKnobColours[2]; }))
+        << "the aux link did not take the level's value at the start";
+    EXPECT_GT(ink(valueText), 4) << "the value text shows nothing";
+    EXPECT_GT(ink(nameText), 4) << "the name text shows nothing";
+    const std::vector<uint32_t> textBefore =
+        host::ReadWindowPixels(editor, valueText.L, valueText.T, valueText.R - valueText.L, valueText.B - valueText.T);
+
+    // A value from the plug-in side reaches the mark through its link; a drag of the knob changes
+    // the value text.
+    session.Canvas().PushParamToControls(WindowTestPlugin::kLevel, 1.0, true);
+    EXPECT_TRUE(
+        PumpUntil([&] { return PixelAt(editor, mark.L + 5, mark.T + 5) == WindowTestPlugin::kKnobColours[4]; }));
+    session.Post(WM_LBUTTONDOWN, MK_LBUTTON, At(20, 20));
+    session.Post(WM_MOUSEMOVE, MK_LBUTTON, At(20, 40));
+    session.Post(WM_LBUTTONUP, 0, At(20, 40));
+    EXPECT_TRUE(PumpUntil(
+        [&]
+        {
+            return host::ReadWindowPixels(editor, valueText.L, valueText.T, valueText.R - valueText.L,
+                                          valueText.B - valueText.T) != textBefore;
+        }))
+        << "the value text did not follow the drag";
+}
+
+TEST_F(EditorWindow, PaintingControlByControlRepaintsTheDirtyControlAloneOrEverythingForTheBackground)
+{
+    HWND editor = session.editor;
+    ICanvasWin& canvas = session.Canvas();
+    ASSERT_TRUE(PumpUntil([&] { return PixelAt(editor, 150, 90) == WindowTestPlugin::kBackground; }));
+    const struct
+    {
+        bool clip;
+        bool backgroundDirty;
+        uint32_t elsewhere;  // what the window shows away from the switch after the paint
+    } cases[] = {{true, false, WindowTestPlugin::kBackground},
+                 {false, false, 0x000000u},
+                 {false, true, WindowTestPlugin::kBackground}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.clip ? "strict" : "control by control") +
+                     (c.backgroundDirty ? ", background dirty" : ""));
+        canvas.SetClipToUpdateArea(c.clip);
+        // The back buffer goes black; the switch changes; the system asks for the whole window.
+        canvas.BackBuffer()->Fill(0xFF000000u);
+        IWidget* hold = canvas.GetControl(2);
+        hold->ShowValue(hold->Value() > 0.5 ? 0.0 : 1.0);
+        if (c.backgroundDirty) canvas.GetControl(0)->MarkDirty(false);
+        InvalidateRect(editor, nullptr, FALSE);
+        UpdateWindow(editor);
+        EXPECT_EQ(PixelAt(editor, 45, 15), WindowTestPlugin::kSwitchColours[hold->Value() > 0.5 ? 1 : 0]);
+        EXPECT_EQ(PixelAt(editor, 150, 90), c.elsewhere);
+        EXPECT_EQ(PixelAt(editor, 20, 15), c.elsewhere == 0 ? 0x000000u : WindowTestPlugin::kKnobColours[2]);
+    }
+    canvas.SetClipToUpdateArea(true);
 }
 
 }  // namespace

@@ -57,6 +57,10 @@ public:
     static constexpr IBounds kValueTextBounds{40, 50, 150, 64};
     static constexpr IBounds kNameTextBounds{40, 66, 150, 80};
     static constexpr const char* kKnobTooltip = "level of the test signal";
+    // A mark that follows the level through an aux link, and a button that grows the editor.
+    static constexpr IBounds kLevelMarkBounds{120, 30, 140, 40};
+    static constexpr IBounds kGrowButtonBounds{140, 10, 150, 20};
+    static constexpr int32_t kGrowth = 20;
     // The key that the fallback control takes ('K').
     static constexpr int32_t kFallbackKey = 15 + ('K' - 'A');
     // The background image is larger than the editor, so that a larger editor is covered too.
@@ -85,6 +89,56 @@ public:
     }
     void ViewResizeDone() override { ++viewResizes; }
     int viewResizes = 0;
+
+    // Shows the frame of the level's value that reaches it through its aux link.
+    class LevelMark : public IWidget
+    {
+    public:
+        LevelMark(IEffectBase* plug, const IImageStrip& strip)
+            : IWidget(plug, kLevelMarkBounds, -1, IBlendMode{IBlendMode::kCopy, 1.0f}), strip(strip)
+        {
+            AddAuxLink(kLevel);
+        }
+        bool Render(ICanvas& graphics) override
+        {
+            return graphics.BlitFrame(&strip, &bounds, strip.FrameFor(AuxLinkAt(0)->value), &blend);
+        }
+
+    private:
+        IImageStrip strip;
+    };
+
+    // Grows the editor when pressed: the resize comes from inside the button's own handler, which
+    // goes on using the button afterwards. Counts the buttons deleted while their handler ran.
+    class GrowButton : public IWidget
+    {
+    public:
+        explicit GrowButton(WindowTestPlugin* plugin)
+            : IWidget(plugin, kGrowButtonBounds, -1, IBlendMode{}), plugin(plugin)
+        {
+        }
+        ~GrowButton() override
+        {
+            if (handling) ++deletedWhileHandling;
+        }
+        void MousePressed(int32_t, int32_t, const IMouseKeys&) override
+        {
+            handling = true;
+            ICanvasWin* canvas = plugin->Canvas();
+            canvas->ResizeEditor(canvas->Width() + kGrowth, canvas->Height());
+            plugin->AddControls();
+            value = 1.0;
+            MarkDirty(false);
+            handling = false;
+        }
+        bool Render(ICanvas&) override { return true; }
+
+        static inline int deletedWhileHandling = 0;
+
+    private:
+        WindowTestPlugin* plugin;
+        bool handling = false;
+    };
 
     // The control that takes the keys no other control takes: it keeps them and takes 'K' only.
     class KeyTaker : public IWidget
@@ -186,6 +240,8 @@ private:
         canvas->AppendControl(nameText);
         knob->SetLinkedTextControls(valueText, nameText);
         knob->SetTooltip(kKnobTooltip);
+        canvas->AppendControl(new LevelMark(this, knobStrip));
+        canvas->AppendControl(new GrowButton(this));
     }
 
     std::unique_ptr<RasterMemBitmap> backgroundImage;
