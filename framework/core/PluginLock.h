@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
-// A re-entrant mutual-exclusion lock: a Win32 critical section in the Windows build, a recursive
-// mutex natively. A thread that holds it may take it again; it is free once every Enter has been
-// matched by a Leave. One serves each plug-in object (serialising the audio thread's `process`
-// against the UI thread's state and editor calls); the same kind guards instance creation and the
-// process-wide editor caches.
+// A re-entrant mutual-exclusion lock: a Win32 critical section in the Windows build, a plain mutex
+// that counts its holder's takes natively (ReentrantMutex). A thread that holds it may take it
+// again; it is free once every Enter has been matched by a Leave. One serves each plug-in object
+// (serialising the audio thread's `process` against the UI thread's state and editor calls); the
+// same kind guards instance creation and the process-wide editor caches.
 //
 // Enter blocks while another thread holds the lock; neither call allocates.
 class PluginLock
@@ -21,9 +21,11 @@ public:
     void Enter();
     void Leave();
 
-private:
     // Room for the platform's lock object, constructed in place (no heap).
-    alignas(16) unsigned char storage[64];
+    static constexpr std::size_t kStorageBytes = 128;
+
+private:
+    alignas(16) unsigned char storage[kStorageBytes];
 };
 
 // Enters a lock when made (unless the pointer is null) and leaves it when it goes out of scope,

@@ -1,36 +1,37 @@
-// The plug-in lock of the native build: a recursive mutex.
+// The plug-in lock of the native build: a plain mutex that counts the takes of its holder.
 #include "framework/core/PluginLock.h"
 
-#include <mutex>
+#include "framework/core/ReentrantMutex.h"
+
 #include <new>
 
-static_assert(sizeof(std::recursive_mutex) <= 64, "mutex does not fit the lock's storage");
-static_assert(alignof(std::recursive_mutex) <= 16, "mutex needs a stronger alignment");
+static_assert(sizeof(ReentrantMutex) <= PluginLock::kStorageBytes, "mutex does not fit the lock's storage");
+static_assert(alignof(ReentrantMutex) <= alignof(PluginLock), "mutex needs a stronger alignment");
 
 namespace
 {
-std::recursive_mutex* Mutex(unsigned char* storage)
+ReentrantMutex* Mutex(unsigned char* storage)
 {
-    return std::launder(reinterpret_cast<std::recursive_mutex*>(storage));
+    return std::launder(reinterpret_cast<ReentrantMutex*>(storage));
 }
 }  // namespace
 
 PluginLock::PluginLock()
 {
-    new (storage) std::recursive_mutex;
+    new (storage) ReentrantMutex;
 }
 
 PluginLock::~PluginLock()
 {
-    Mutex(storage)->~recursive_mutex();
+    Mutex(storage)->~ReentrantMutex();
 }
 
 void PluginLock::Enter()
 {
-    Mutex(storage)->lock();
+    Mutex(storage)->Lock();
 }
 
 void PluginLock::Leave()
 {
-    Mutex(storage)->unlock();
+    Mutex(storage)->Unlock();
 }
