@@ -165,6 +165,11 @@ private:
     // Frames frames of the host's buffers, from firstFrame on.
     template <typename Sample>
     void RenderSlice(const Steinberg::Vst::ProcessData& data, int firstFrame, int frames);
+    // The block in one go, when its buses are the common arrangement (the main input bus and the
+    // first output bus, active, with two channels each, onto two input and two output lines) and
+    // it is no longer than the block length; false, with nothing done, for any other block.
+    template <typename Sample>
+    bool RenderStereo(const Steinberg::Vst::ProcessData& data, int frames);
     // Silence in frames frames of every connected output channel.
     template <typename Sample>
     void SilenceOutputs(const Steinberg::Vst::ProcessData& data, int frames);

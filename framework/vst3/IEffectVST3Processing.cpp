@@ -1,5 +1,6 @@
 #include "framework/vst3/IEffectVST3.h"
 
+#include "framework/core/SampleConversion.h"
 #include "framework/editor/ICanvas.h"
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
@@ -222,6 +223,7 @@ inline void IEffectVST3::RenderAudio(const ProcessData& data)
         SilenceOutputs<Sample>(data, frames);
         return;
     }
+    if (frames <= blockLength && RenderStereo<Sample>(data, frames)) return;
     // A host may send a block longer than the maximum it set up: the slices render it whole, and
     // the queued notes and the envelope run on across them (also a block of 0 frames renders).
     int first = 0;
@@ -260,6 +262,78 @@ inline void IEffectVST3::RenderSlice(const ProcessData& data, int firstFrame, in
         else
             RenderFloat(frames);
     }
+}
+
+// The lines are wired as WireInputs and WireOutputs wire them for this arrangement, straight,
+// without walking the buses and lines; then the block renders as RenderSlice renders it, the
+// 32-bit conversions taking both channels in one pass.
+template <typename Sample>
+inline bool IEffectVST3::RenderStereo(const ProcessData& data, int frames)
+{
+    if (data.numInputs < 1 || data.inputs == nullptr || data.numOutputs < 1 || data.outputs == nullptr) return false;
+    const AudioBusBuffers& inputBus = data.inputs[0];
+    const AudioBusBuffers& outputBus = data.outputs[0];
+    if (inputBus.numChannels != 2 || outputBus.numChannels != 2) return false;
+    Sample* const* inputChannels = Channels<Sample>(inputBus);
+    Sample* const* outputChannels = Channels<Sample>(outputBus);
+    if (inputChannels == nullptr || outputChannels == nullptr) return false;
+    Sample* const input[2] = {inputChannels[0], inputChannels[1]};
+    Sample* const output[2] = {outputChannels[0], outputChannels[1]};
+    if (input[0] == nullptr || input[1] == nullptr || output[0] == nullptr || output[1] == nullptr) return false;
+    if (audioOutputs.empty() || !audioOutputs[0]->isActive()) return false;
+    if (InputLineCount() != 2 || OutputLineCount() != 2) return false;
+
+    void* const* inputList = inputLines.All();
+    void* const* outputList = outputLines.All();
+    IInputLine* const inputLine[2] = {static_cast<IInputLine*>(inputList[0]), static_cast<IInputLine*>(inputList[1])};
+    IOutputLine* const outputLine[2] = {static_cast<IOutputLine*>(outputList[0]),
+                                        static_cast<IOutputLine*>(outputList[1])};
+    if constexpr (std::is_same_v<Sample, double>)
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            double** const inputSlot = inputLine[c]->slot;
+            double** const outputSlot = outputLine[c]->slot;
+            inputLine[c]->connected = true;
+            outputLine[c]->connected = true;
+            outputLine[c]->hostDestination = nullptr;
+            *inputSlot = input[c];
+            *outputSlot = output[c];
+        }
+        if (bypassed)
+            RenderBypassed(frames);
+        else
+            ProcessAudioBlock(InputPointers(), OutputPointers(), frames);
+    }
+    else
+    {
+        double* inputScratch[2];
+        double* outputScratch[2];
+        for (int c = 0; c < 2; ++c)
+        {
+            inputScratch[c] = inputLine[c]->Scratch();
+            outputScratch[c] = outputLine[c]->Scratch();
+            double** const inputSlot = inputLine[c]->slot;
+            double** const outputSlot = outputLine[c]->slot;
+            inputLine[c]->connected = true;
+            outputLine[c]->connected = true;
+            outputLine[c]->hostDestination = output[c];
+            *inputSlot = inputScratch[c];
+            *outputSlot = outputScratch[c];
+        }
+        if (bypassed && !BypassDelays())
+        {
+            for (int c = 0; c < 2; ++c) CopyOrSilence<float>(input[c], output[c], frames);
+            return true;
+        }
+        ConvertChannels<2>(input, inputScratch, frames);
+        if (bypassed)
+            RenderBypassed(frames);
+        else
+            ProcessAudioBlock(InputPointers(), OutputPointers(), frames);
+        ConvertChannels<2>(outputScratch, output, frames);
+    }
+    return true;
 }
 
 template <typename Sample>
