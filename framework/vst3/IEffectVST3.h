@@ -153,15 +153,18 @@ private:
 
     void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
     void ApplyParameterChange(Steinberg::Vst::ParamID id, double normalised);
-    // The block's note events for HandleMidiMessage; `frames` is the block's sample count.
-    void ApplyNoteEvents(Steinberg::Vst::IEventList* events, Steinberg::int32 frames);
+    // The block's count events, count > 0, for HandleMidiMessage; `frames` is the block's sample
+    // count.
+    void ApplyNoteEvents(Steinberg::Vst::IEventList* events, Steinberg::int32 count, Steinberg::int32 frames);
     void DisconnectLines();
-    // The audio of a block, rendered in slices of at most the block length that the scratch
-    // buffers hold, one after the other, as one block; Sample is the block's sample type (float or
-    // double). These run on the audio thread inside process, under the plug-in lock, and allocate
-    // nothing.
+    // The audio of a block; Sample is the block's sample type (float or double). These run on the
+    // audio thread inside process, under the plug-in lock, and allocate nothing.
     template <typename Sample>
     void RenderAudio(const Steinberg::Vst::ProcessData& data);
+    // A block of any arrangement and length, of frames frames, rendered in slices of at most the
+    // block length that the scratch buffers hold, one after the other, as one block.
+    template <typename Sample>
+    void RenderSlices(const Steinberg::Vst::ProcessData& data, int frames);
     // Frames frames of the host's buffers, from firstFrame on.
     template <typename Sample>
     void RenderSlice(const Steinberg::Vst::ProcessData& data, int firstFrame, int frames);

@@ -166,7 +166,10 @@ tresult PLUGIN_API IEffectVST3::process(ProcessData& data)
     if (data.processContext != nullptr) lastContext = *data.processContext;
 
     ApplyParameterChanges(data.inputParameterChanges);
-    if (acceptsMidi) ApplyNoteEvents(data.inputEvents, data.numSamples);
+    // Most blocks bring no note.
+    IEventList* const events = acceptsMidi ? data.inputEvents : nullptr;
+    const int32 eventCount = events != nullptr ? events->getEventCount() : 0;
+    if (eventCount > 0) ApplyNoteEvents(events, eventCount, data.numSamples);
 
     const int32 size = data.symbolicSampleSize;
     // Buffers of no known sample type are left alone.
@@ -217,13 +220,19 @@ template <typename Sample>
 inline void IEffectVST3::RenderAudio(const ProcessData& data)
 {
     const int frames = std::max(0, static_cast<int>(data.numSamples));
+    if (frames <= blockLength && RenderStereo<Sample>(data, frames)) return;
+    RenderSlices<Sample>(data, frames);
+}
+
+template <typename Sample>
+void IEffectVST3::RenderSlices(const ProcessData& data, int frames)
+{
     // Without scratch buffers nothing can be rendered, but the host's old samples must not stay.
     if (blockLength == 0 && frames > 0)
     {
         SilenceOutputs<Sample>(data, frames);
         return;
     }
-    if (frames <= blockLength && RenderStereo<Sample>(data, frames)) return;
     // A host may send a block longer than the maximum it set up: the slices render it whole, and
     // the queued notes and the envelope run on across them (also a block of 0 frames renders).
     int first = 0;
@@ -390,11 +399,8 @@ void IEffectVST3::ApplyParameterChange(ParamID id, double value)
     ParamChanged(index);
 }
 
-inline void IEffectVST3::ApplyNoteEvents(IEventList* events, int32 frames)
+void IEffectVST3::ApplyNoteEvents(IEventList* events, int32 count, int32 frames)
 {
-    if (events == nullptr) return;
-    const int32 count = events->getEventCount();
-    if (count <= 0) return;
     // An event may fall due in the next block at the latest, whose length the set-up bounds: a
     // garbage offset must not keep a note waiting for hours, nor pile up messages in the queue.
     const int64 latest = std::max<int64>(0, std::max<int32>(0, frames) + static_cast<int64>(blockLength) - 1);
