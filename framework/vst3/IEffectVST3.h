@@ -171,8 +171,9 @@ private:
     // The block in one go, when its buses are the common arrangement (the main input bus and the
     // first output bus, active, with two channels each, onto two input and two output lines) and
     // it is no longer than the block length; false, with nothing done, for any other block.
+    // Always inlined: a call and frame of its own would cost every block about ten instructions.
     template <typename Sample>
-    bool RenderStereo(const Steinberg::Vst::ProcessData& data, int frames);
+    [[gnu::always_inline]] bool RenderStereo(const Steinberg::Vst::ProcessData& data, int frames);
     // Silence in frames frames of every connected output channel.
     template <typename Sample>
     void SilenceOutputs(const Steinberg::Vst::ProcessData& data, int frames);
@@ -184,6 +185,10 @@ private:
     template <typename Sample>
     void WireOutputs(const Steinberg::Vst::ProcessData& data, int firstFrame);
 
+    // The lines of a plug-in with two input and two output lines, for RenderStereo; null for other
+    // line counts. Set by the constructor; the lines live as long as the plug-in.
+    IInputLine* stereoInputs[2] = {nullptr, nullptr};
+    IOutputLine* stereoOutputs[2] = {nullptr, nullptr};
     Steinberg::int32 sideChainChannels = 0;
     Steinberg::Vst::ProcessContext lastContext{};
     std::vector<IEffectVST3View*> openViews;

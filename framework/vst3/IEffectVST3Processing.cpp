@@ -275,61 +275,53 @@ inline void IEffectVST3::RenderSlice(const ProcessData& data, int firstFrame, in
 
 // The lines are wired as WireInputs and WireOutputs wire them for this arrangement, straight,
 // without walking the buses and lines; then the block renders as RenderSlice renders it, the
-// 32-bit conversions taking both channels in one pass.
+// 32-bit conversions taking both channels in one pass. Line c's slot is entry c of the pointer
+// arrays.
 template <typename Sample>
 inline bool IEffectVST3::RenderStereo(const ProcessData& data, int frames)
 {
     if (data.numInputs < 1 || data.inputs == nullptr || data.numOutputs < 1 || data.outputs == nullptr) return false;
     const AudioBusBuffers& inputBus = data.inputs[0];
     const AudioBusBuffers& outputBus = data.outputs[0];
-    if (inputBus.numChannels != 2 || outputBus.numChannels != 2) return false;
     Sample* const* inputChannels = Channels<Sample>(inputBus);
     Sample* const* outputChannels = Channels<Sample>(outputBus);
-    if (inputChannels == nullptr || outputChannels == nullptr) return false;
+    if (inputBus.numChannels != 2 || outputBus.numChannels != 2 || inputChannels == nullptr ||
+        outputChannels == nullptr)
+        return false;
     Sample* const input[2] = {inputChannels[0], inputChannels[1]};
     Sample* const output[2] = {outputChannels[0], outputChannels[1]};
     if (input[0] == nullptr || input[1] == nullptr || output[0] == nullptr || output[1] == nullptr) return false;
-    if (audioOutputs.empty() || !audioOutputs[0]->isActive()) return false;
-    if (InputLineCount() != 2 || OutputLineCount() != 2) return false;
+    if (stereoInputs[0] == nullptr || audioOutputs.empty() || !audioOutputs[0]->isActive()) return false;
 
-    void* const* inputList = inputLines.All();
-    void* const* outputList = outputLines.All();
-    IInputLine* const inputLine[2] = {static_cast<IInputLine*>(inputList[0]), static_cast<IInputLine*>(inputList[1])};
-    IOutputLine* const outputLine[2] = {static_cast<IOutputLine*>(outputList[0]),
-                                        static_cast<IOutputLine*>(outputList[1])};
+    double** const inputSlots = InputPointers();
+    double** const outputSlots = OutputPointers();
+    stereoInputs[0]->connected = true;
+    stereoInputs[1]->connected = true;
+    stereoOutputs[0]->connected = true;
+    stereoOutputs[1]->connected = true;
     if constexpr (std::is_same_v<Sample, double>)
     {
-        for (int c = 0; c < 2; ++c)
-        {
-            double** const inputSlot = inputLine[c]->slot;
-            double** const outputSlot = outputLine[c]->slot;
-            inputLine[c]->connected = true;
-            outputLine[c]->connected = true;
-            outputLine[c]->hostDestination = nullptr;
-            *inputSlot = input[c];
-            *outputSlot = output[c];
-        }
+        stereoOutputs[0]->hostDestination = nullptr;
+        stereoOutputs[1]->hostDestination = nullptr;
+        inputSlots[0] = input[0];
+        inputSlots[1] = input[1];
+        outputSlots[0] = output[0];
+        outputSlots[1] = output[1];
         if (bypassed)
             RenderBypassed(frames);
         else
-            ProcessAudioBlock(InputPointers(), OutputPointers(), frames);
+            ProcessAudioBlock(inputSlots, outputSlots, frames);
     }
     else
     {
-        double* inputScratch[2];
-        double* outputScratch[2];
-        for (int c = 0; c < 2; ++c)
-        {
-            inputScratch[c] = inputLine[c]->Scratch();
-            outputScratch[c] = outputLine[c]->Scratch();
-            double** const inputSlot = inputLine[c]->slot;
-            double** const outputSlot = outputLine[c]->slot;
-            inputLine[c]->connected = true;
-            outputLine[c]->connected = true;
-            outputLine[c]->hostDestination = output[c];
-            *inputSlot = inputScratch[c];
-            *outputSlot = outputScratch[c];
-        }
+        stereoOutputs[0]->hostDestination = output[0];
+        stereoOutputs[1]->hostDestination = output[1];
+        double* const inputScratch[2] = {stereoInputs[0]->Scratch(), stereoInputs[1]->Scratch()};
+        double* const outputScratch[2] = {stereoOutputs[0]->Scratch(), stereoOutputs[1]->Scratch()};
+        inputSlots[0] = inputScratch[0];
+        inputSlots[1] = inputScratch[1];
+        outputSlots[0] = outputScratch[0];
+        outputSlots[1] = outputScratch[1];
         if (bypassed && !BypassDelays())
         {
             for (int c = 0; c < 2; ++c) CopyOrSilence<float>(input[c], output[c], frames);
@@ -339,7 +331,7 @@ inline bool IEffectVST3::RenderStereo(const ProcessData& data, int frames)
         if (bypassed)
             RenderBypassed(frames);
         else
-            ProcessAudioBlock(InputPointers(), OutputPointers(), frames);
+            ProcessAudioBlock(inputSlots, outputSlots, frames);
         ConvertChannels<2>(outputScratch, output, frames);
     }
     return true;
