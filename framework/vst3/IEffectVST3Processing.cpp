@@ -293,8 +293,9 @@ inline bool IEffectVST3::RenderStereo(const ProcessData& data, int frames)
     if (input[0] == nullptr || input[1] == nullptr || output[0] == nullptr || output[1] == nullptr) return false;
     if (stereoInputs[0] == nullptr || audioOutputs.empty() || !audioOutputs[0]->isActive()) return false;
 
-    double** const inputSlots = InputPointers();
-    double** const outputSlots = OutputPointers();
+    // The pointer arrays, which begin at line 0's slot.
+    double** const inputSlots = stereoInputs[0]->slot;
+    double** const outputSlots = stereoOutputs[0]->slot;
     stereoInputs[0]->connected = true;
     stereoInputs[1]->connected = true;
     stereoOutputs[0]->connected = true;
