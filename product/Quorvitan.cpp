@@ -168,7 +168,9 @@ void Quorvitan::ProcessAudioBlock(double* const* inputs, double* const* outputs,
         while (frame < runEnd) frame += RenderRun(inputs, outputs, frame, runEnd - frame);
     }
     CarryMessagesIntoNextBlock(frames);
-    PostBlockToEditor();
+    // The trigger button hears only of a change: most blocks post nothing.
+    const int32_t active = envelope.stage != EnvelopeStage::Idle ? 1 : 0;
+    if (active != postedActivity || triggerChangedSincePost) PostBlockToEditor(active);
 }
 
 inline void Quorvitan::ApplyDueMessages(int frame)

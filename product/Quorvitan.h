@@ -128,9 +128,9 @@ private:
     // plug-in base; false when the editor or any control, list entry or hand-over slot could not
     // be had. While the instance is constructed.
     bool BuildEditor(const EditorSource& source);
-    // After each block: the envelope's activity for the trigger button, when it changed or when
-    // "trigger" changed since it was last posted. Audio thread.
-    void PostBlockToEditor();
+    // After a block: the envelope's activity for the trigger button (1 active, 0 idle), which
+    // differs from what was last posted or comes after "trigger" changed. Audio thread.
+    void PostBlockToEditor(int32_t active);
     // The selectors' labels for the models now set. On the thread of ParamChanged.
     void PostAttackLabel();
     void PostReleaseLabel();

@@ -288,12 +288,10 @@ void Quorvitan::FeedHistory(double peak)
     if (envelopeHistory != nullptr) envelopeHistory->PushValue(peak, inverseOn);
 }
 
-void Quorvitan::PostBlockToEditor()
+void Quorvitan::PostBlockToEditor(int32_t active)
 {
     ICanvas* canvas = Editor();
     if (canvas == nullptr) return;
-    const int32_t active = envelope.stage != EnvelopeStage::Idle ? 1 : 0;
-    if (active == postedActivity && !triggerChangedSincePost) return;
     canvas->PostEnvelopeActivity(active != 0);
     postedActivity = active;
     triggerChangedSincePost = false;

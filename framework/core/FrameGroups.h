@@ -16,7 +16,9 @@
 template <int kWidth, typename Body>
 inline void ForEachFrameGroup(int frames, Body&& body)
 {
-    int first = 0;
-    for (; first + kWidth <= frames; first += kWidth) body(first, std::integral_constant<int, kWidth>());
-    for (; first < frames; ++first) body(first, std::integral_constant<int, 1>());
+    // The groups are counted first: a loop bound that does not move lets the compiler keep a
+    // single index, for a short block too.
+    const int groups = frames > 0 ? frames / kWidth : 0;
+    for (int group = 0; group < groups; ++group) body(group * kWidth, std::integral_constant<int, kWidth>());
+    for (int first = groups * kWidth; first < frames; ++first) body(first, std::integral_constant<int, 1>());
 }

@@ -33,6 +33,9 @@ public:
 
     // The block when the used size is not 0, otherwise null.
     void* Data() const { return used != 0 ? data : nullptr; }
+    // The block, null when none is held: Data() without its test, for a buffer that holds no
+    // block whenever its used size is 0 (one that shrinks with allowShrink only).
+    void* Block() const { return data; }
     // Bytes in use.
     int32_t Used() const { return used; }
     // Bytes in the block.

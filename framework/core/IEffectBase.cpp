@@ -1,6 +1,6 @@
 #include "framework/core/IEffectBase.h"
 
-#include "framework/core/FrameGroups.h"
+#include "framework/core/SampleConversion.h"
 #include "framework/core/TextField.h"
 #include "framework/core/Trace.h"
 
@@ -38,40 +38,6 @@ bool SizeScratch(GrowBuffer& scratch, int32_t frames)
 void ZeroScratch(GrowBuffer& scratch)
 {
     if (scratch.Used() > 0) std::memset(scratch.Data(), 0, static_cast<size_t>(scratch.Used()));
-}
-
-// Single to double precision: exact.
-void Widen(const float* source, double* destination, int frames)
-{
-    ForEachFrameGroup<4>(frames,
-                         [&](int first, auto width)
-                         {
-                             for (int k = 0; k < width; ++k)
-                                 destination[first + k] = static_cast<double>(source[first + k]);
-                         });
-}
-
-// Double to single precision, rounded to nearest.
-void Narrow(const double* source, float* destination, int frames)
-{
-    ForEachFrameGroup<4>(frames,
-                         [&](int first, auto width)
-                         {
-                             for (int k = 0; k < width; ++k)
-                                 destination[first + k] = static_cast<float>(source[first + k]);
-                         });
-}
-
-// One channel of a pass-through: the source's samples, or silence where there is no source. A
-// channel that the host hands over in place keeps its samples.
-template <typename Sample>
-void CopyOrSilence(const Sample* source, Sample* destination, int frames)
-{
-    const size_t bytes = sizeof(Sample) * static_cast<size_t>(frames);
-    if (source == nullptr)
-        std::memset(destination, 0, bytes);
-    else if (source != destination)
-        std::memmove(destination, source, bytes);
 }
 
 }  // namespace
@@ -412,10 +378,11 @@ void IEffectBase::ImportInputs(int start, int count, float* const* hostChannels,
         if (!line->connected) continue;
         double* const scratch = line->Scratch();
         double** const slot = line->slot;
-        const float* source = hostChannels != nullptr ? hostChannels[hostIndex] : nullptr;
+        const float* const channel = hostChannels != nullptr ? hostChannels[hostIndex] : nullptr;
+        const float* const source = channel != nullptr ? channel + firstFrame : nullptr;
         *slot = scratch;
         if (source != nullptr)
-            Widen(source + firstFrame, scratch, frames);
+            ConvertChannels<1>(&source, &scratch, frames);
         else if (frames > 0)
             std::memset(scratch, 0, sizeof(double) * static_cast<size_t>(frames));
         ++hostIndex;
@@ -482,6 +449,6 @@ void IEffectBase::ExportOutputs(int frames)
         const IOutputLine* line = static_cast<const IOutputLine*>(lines[i]);
         float* const destination = line->hostDestination;
         if (!line->connected || destination == nullptr) continue;
-        Narrow(*line->slot, destination, frames);
+        ConvertChannels<1>(line->slot, &destination, frames);
     }
 }

@@ -14,5 +14,7 @@ struct IOutputLine
     GrowBuffer scratch{GrowBuffer::kPageGranularity};  // doubles, one block length of them
     GrowString name;
 
-    double* Scratch() const { return static_cast<double*>(scratch.Data()); }
+    // The scratch buffer, null while it is empty: it is sized with shrinking allowed only, so an
+    // empty one holds no block.
+    double* Scratch() const { return static_cast<double*>(scratch.Block()); }
 };

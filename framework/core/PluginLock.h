@@ -1,29 +1,51 @@
 #pragma once
 
+#if !defined(_WIN32)
+#include "framework/core/ReentrantMutex.h"
+#endif
+
 #include <cstddef>
 
-// A re-entrant mutual-exclusion lock: a Win32 critical section in the Windows build, a recursive
-// mutex natively. A thread that holds it may take it again; it is free once every Enter has been
-// matched by a Leave. One serves each plug-in object (serialising the audio thread's `process`
-// against the UI thread's state and editor calls); the same kind guards instance creation and the
-// process-wide editor caches.
+// A re-entrant mutual-exclusion lock: a Win32 critical section in the Windows build, natively a
+// ReentrantMutex (a lock word with its holder's identity and depth), whose calls are inline: the
+// audio thread takes and frees the lock at every block. A thread that holds it may take it again;
+// it is free once every Enter has been matched by a Leave. One serves each plug-in object
+// (serialising the audio thread's `process` against the UI thread's state and editor calls); the
+// same kind guards instance creation and the process-wide editor caches.
 //
 // Enter blocks while another thread holds the lock; neither call allocates.
 class PluginLock
 {
 public:
+#if defined(_WIN32)
     PluginLock();
     ~PluginLock();
+    void Enter();
+    void Leave();
+
+    // Room for the critical section, constructed in place (no heap).
+    static constexpr std::size_t kStorageBytes = 64;
+#else
+    PluginLock() = default;
+    void Enter()
+    {
+        mutex.Lock();
+    }
+    void Leave()
+    {
+        mutex.Unlock();
+    }
+#endif
 
     PluginLock(const PluginLock&) = delete;
     PluginLock& operator=(const PluginLock&) = delete;
 
-    void Enter();
-    void Leave();
-
 private:
-    // Room for the platform's lock object, constructed in place (no heap).
-    alignas(16) unsigned char storage[64];
+#if defined(_WIN32)
+    alignas(16) unsigned char storage[kStorageBytes];
+#else
+    ReentrantMutex mutex;
+#endif
 };
 
 // Enters a lock when made (unless the pointer is null) and leaves it when it goes out of scope,

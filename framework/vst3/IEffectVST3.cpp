@@ -48,6 +48,14 @@ IEffectVST3::IEffectVST3(const IEffectConfig& config) : IEffectBase(config)
 {
     for (int i = 0; i < InputLineCount(); ++i) InputLineAt(i)->connected = true;
     for (int i = 0; i < OutputLineCount(); ++i) OutputLineAt(i)->connected = true;
+    if (InputLineCount() == 2 && OutputLineCount() == 2)
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            stereoInputs[c] = InputLineAt(c);
+            stereoOutputs[c] = OutputLineAt(c);
+        }
+    }
 
     if (InputLineCount() > 0) latencyDelay = new (std::nothrow) ILatencyDelay(InputLineCount(), OutputLineCount());
 

@@ -153,18 +153,27 @@ private:
 
     void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
     void ApplyParameterChange(Steinberg::Vst::ParamID id, double normalised);
-    // The block's note events for HandleMidiMessage; `frames` is the block's sample count.
-    void ApplyNoteEvents(Steinberg::Vst::IEventList* events, Steinberg::int32 frames);
+    // The block's count events, count > 0, for HandleMidiMessage; `frames` is the block's sample
+    // count.
+    void ApplyNoteEvents(Steinberg::Vst::IEventList* events, Steinberg::int32 count, Steinberg::int32 frames);
     void DisconnectLines();
-    // The audio of a block, rendered in slices of at most the block length that the scratch
-    // buffers hold, one after the other, as one block; Sample is the block's sample type (float or
-    // double). These run on the audio thread inside process, under the plug-in lock, and allocate
-    // nothing.
+    // The audio of a block; Sample is the block's sample type (float or double). These run on the
+    // audio thread inside process, under the plug-in lock, and allocate nothing.
     template <typename Sample>
     void RenderAudio(const Steinberg::Vst::ProcessData& data);
+    // A block of any arrangement and length, of frames frames, rendered in slices of at most the
+    // block length that the scratch buffers hold, one after the other, as one block.
+    template <typename Sample>
+    void RenderSlices(const Steinberg::Vst::ProcessData& data, int frames);
     // Frames frames of the host's buffers, from firstFrame on.
     template <typename Sample>
     void RenderSlice(const Steinberg::Vst::ProcessData& data, int firstFrame, int frames);
+    // The block in one go, when its buses are the common arrangement (the main input bus and the
+    // first output bus, active, with two channels each, onto two input and two output lines) and
+    // it is no longer than the block length; false, with nothing done, for any other block.
+    // Always inlined: a call and frame of its own would cost every block about ten instructions.
+    template <typename Sample>
+    [[gnu::always_inline]] bool RenderStereo(const Steinberg::Vst::ProcessData& data, int frames);
     // Silence in frames frames of every connected output channel.
     template <typename Sample>
     void SilenceOutputs(const Steinberg::Vst::ProcessData& data, int frames);
@@ -176,6 +185,10 @@ private:
     template <typename Sample>
     void WireOutputs(const Steinberg::Vst::ProcessData& data, int firstFrame);
 
+    // The lines of a plug-in with two input and two output lines, for RenderStereo; null for other
+    // line counts. Set by the constructor; the lines live as long as the plug-in.
+    IInputLine* stereoInputs[2] = {nullptr, nullptr};
+    IOutputLine* stereoOutputs[2] = {nullptr, nullptr};
     Steinberg::int32 sideChainChannels = 0;
     Steinberg::Vst::ProcessContext lastContext{};
     std::vector<IEffectVST3View*> openViews;

@@ -1,5 +1,6 @@
 #include "framework/vst3/IEffectVST3.h"
 
+#include "framework/core/SampleConversion.h"
 #include "framework/editor/ICanvas.h"
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
@@ -165,7 +166,10 @@ tresult PLUGIN_API IEffectVST3::process(ProcessData& data)
     if (data.processContext != nullptr) lastContext = *data.processContext;
 
     ApplyParameterChanges(data.inputParameterChanges);
-    if (acceptsMidi) ApplyNoteEvents(data.inputEvents, data.numSamples);
+    // Most blocks bring no note.
+    IEventList* const events = acceptsMidi ? data.inputEvents : nullptr;
+    const int32 eventCount = events != nullptr ? events->getEventCount() : 0;
+    if (eventCount > 0) ApplyNoteEvents(events, eventCount, data.numSamples);
 
     const int32 size = data.symbolicSampleSize;
     // Buffers of no known sample type are left alone.
@@ -216,6 +220,13 @@ template <typename Sample>
 inline void IEffectVST3::RenderAudio(const ProcessData& data)
 {
     const int frames = std::max(0, static_cast<int>(data.numSamples));
+    if (frames <= blockLength && RenderStereo<Sample>(data, frames)) return;
+    RenderSlices<Sample>(data, frames);
+}
+
+template <typename Sample>
+void IEffectVST3::RenderSlices(const ProcessData& data, int frames)
+{
     // Without scratch buffers nothing can be rendered, but the host's old samples must not stay.
     if (blockLength == 0 && frames > 0)
     {
@@ -260,6 +271,71 @@ inline void IEffectVST3::RenderSlice(const ProcessData& data, int firstFrame, in
         else
             RenderFloat(frames);
     }
+}
+
+// The lines are wired as WireInputs and WireOutputs wire them for this arrangement, straight,
+// without walking the buses and lines; then the block renders as RenderSlice renders it, the
+// 32-bit conversions taking both channels in one pass. Line c's slot is entry c of the pointer
+// arrays.
+template <typename Sample>
+inline bool IEffectVST3::RenderStereo(const ProcessData& data, int frames)
+{
+    if (data.numInputs < 1 || data.inputs == nullptr || data.numOutputs < 1 || data.outputs == nullptr) return false;
+    const AudioBusBuffers& inputBus = data.inputs[0];
+    const AudioBusBuffers& outputBus = data.outputs[0];
+    Sample* const* inputChannels = Channels<Sample>(inputBus);
+    Sample* const* outputChannels = Channels<Sample>(outputBus);
+    if (inputBus.numChannels != 2 || outputBus.numChannels != 2 || inputChannels == nullptr ||
+        outputChannels == nullptr)
+        return false;
+    Sample* const input[2] = {inputChannels[0], inputChannels[1]};
+    Sample* const output[2] = {outputChannels[0], outputChannels[1]};
+    if (input[0] == nullptr || input[1] == nullptr || output[0] == nullptr || output[1] == nullptr) return false;
+    if (stereoInputs[0] == nullptr || audioOutputs.empty() || !audioOutputs[0]->isActive()) return false;
+
+    // The pointer arrays, which begin at line 0's slot.
+    double** const inputSlots = stereoInputs[0]->slot;
+    double** const outputSlots = stereoOutputs[0]->slot;
+    stereoInputs[0]->connected = true;
+    stereoInputs[1]->connected = true;
+    stereoOutputs[0]->connected = true;
+    stereoOutputs[1]->connected = true;
+    if constexpr (std::is_same_v<Sample, double>)
+    {
+        stereoOutputs[0]->hostDestination = nullptr;
+        stereoOutputs[1]->hostDestination = nullptr;
+        inputSlots[0] = input[0];
+        inputSlots[1] = input[1];
+        outputSlots[0] = output[0];
+        outputSlots[1] = output[1];
+        if (bypassed)
+            RenderBypassed(frames);
+        else
+            ProcessAudioBlock(inputSlots, outputSlots, frames);
+    }
+    else
+    {
+        stereoOutputs[0]->hostDestination = output[0];
+        stereoOutputs[1]->hostDestination = output[1];
+        double* const inputScratch[2] = {stereoInputs[0]->Scratch(), stereoInputs[1]->Scratch()};
+        double* const outputScratch[2] = {stereoOutputs[0]->Scratch(), stereoOutputs[1]->Scratch()};
+        inputSlots[0] = inputScratch[0];
+        inputSlots[1] = inputScratch[1];
+        outputSlots[0] = outputScratch[0];
+        outputSlots[1] = outputScratch[1];
+        if (bypassed && !BypassDelays())
+        {
+            for (int c = 0; c < 2; ++c) CopyOrSilence<float>(input[c], output[c], frames);
+            return true;
+        }
+        ConvertChannels<2>(input, inputScratch, frames);
+        if (bypassed)
+            RenderBypassed(frames);
+        else
+            ProcessAudioBlock(inputSlots, outputSlots, frames);
+        ConvertChannels<2>(outputScratch, output, frames);
+    }
+    return true;
 }
 
 template <typename Sample>
@@ -316,11 +392,8 @@ void IEffectVST3::ApplyParameterChange(ParamID id, double value)
     ParamChanged(index);
 }
 
-inline void IEffectVST3::ApplyNoteEvents(IEventList* events, int32 frames)
+void IEffectVST3::ApplyNoteEvents(IEventList* events, int32 count, int32 frames)
 {
-    if (events == nullptr) return;
-    const int32 count = events->getEventCount();
-    if (count <= 0) return;
     // An event may fall due in the next block at the latest, whose length the set-up bounds: a
     // garbage offset must not keep a note waiting for hours, nor pile up messages in the queue.
     const int64 latest = std::max<int64>(0, std::max<int32>(0, frames) + static_cast<int64>(blockLength) - 1);

@@ -4,7 +4,8 @@
 #include <new>
 #include <windows.h>
 
-static_assert(sizeof(CRITICAL_SECTION) <= 64, "critical section does not fit the lock's storage");
+static_assert(sizeof(CRITICAL_SECTION) <= PluginLock::kStorageBytes,
+              "critical section does not fit the lock's storage");
 
 namespace
 {

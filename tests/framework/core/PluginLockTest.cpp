@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -168,6 +169,32 @@ TEST(PluginLock, AnotherThreadWaitsUntilTheLastLeave)
     EXPECT_FALSE(other.Returned(kKeptOutFor)) << "entered while the lock was still held once";
     ASSERT_TRUE(owner.Leave(kReturnsWithin));
     EXPECT_TRUE(other.Returned(kReturnsWithin)) << "kept out after the last Leave";
+}
+
+// Each thread let in must let the next one in when it leaves, also when several went to sleep
+// while the lock was held.
+TEST(PluginLock, ThreadsWaitingTogetherAreAllLetInOneAfterTheOther)
+{
+    auto lock = std::make_shared<PluginLock>();
+    // Deliberately not atomic: the lock is what protects it. It lives as long as the threads.
+    auto entries = std::make_shared<int>(0);
+    LockThread owner(lock);
+    ASSERT_TRUE(owner.Enter(kReturnsWithin));
+    std::vector<std::unique_ptr<LockThread>> waiters;
+    for (int i = 0; i < 3; ++i)
+    {
+        waiters.push_back(std::make_unique<LockThread>(lock));
+        ASSERT_TRUE(waiters.back()->BeginRun(
+            [entries](PluginLock& shared)
+            {
+                ILockGuard guard(&shared);
+                ++*entries;
+            }));
+    }
+    for (const auto& waiter : waiters) EXPECT_FALSE(waiter->Returned(kKeptOutFor)) << "entered while the lock was held";
+    ASSERT_TRUE(owner.Leave(kReturnsWithin));
+    for (const auto& waiter : waiters) EXPECT_TRUE(waiter->Returned(kReturnsWithin)) << "a waiter was never let in";
+    EXPECT_EQ(*entries, 3);
 }
 
 TEST(PluginLock, GuardHoldsTheLockForItsScope)

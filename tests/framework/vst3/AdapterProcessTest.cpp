@@ -84,6 +84,17 @@ class AdapterProcessSizes : public AdapterProcess, public ::testing::WithParamIn
 {
 protected:
     int32 Size() const { return GetParam(); }
+
+    // A new plug-in, set up for kFrames in the sample size, that has rendered the stereo block
+    // `earlier`, whose outputs then hold 7.0.
+    void StartAfterStereoBlock(host::ProcessBlock& earlier)
+    {
+        Make(TestPlugin::Options());
+        Prepare(Size(), kFrames);
+        FillStereoInput(earlier);
+        Process(earlier);
+        earlier.FillOutputs(7.0);
+    }
 };
 
 std::string SizeName(const ::testing::TestParamInfo<int32>& info)
@@ -489,13 +500,9 @@ TEST_P(AdapterProcessSizes, MissingBusesRenderFromSilenceIntoTheScratchBuffers)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        Make(TestPlugin::Options());
-        Prepare(Size(), kFrames);
         // An earlier block leaves the lines wired to its buffers.
         host::ProcessBlock earlier(host::ProcessBlock::Stereo(Size(), kFrames));
-        FillStereoInput(earlier);
-        Process(earlier);
-        earlier.FillOutputs(7.0);
+        StartAfterStereoBlock(earlier);
 
         host::ProcessBlock::Layout layout;
         layout.sampleSize = Size();
@@ -549,6 +556,93 @@ TEST_P(AdapterProcessSizes, InactiveOutputBusKeepsTheHostBuffersUntouched)
     ASSERT_EQ(component->activateBus(kAudio, kOutput, 0, true), kResultOk);
     Process(block);
     ExpectOutputTimes(block, TestPlugin::kGain, kFrames);
+}
+
+// A host may change its buffers, a bus's channel count or a channel between two blocks: each
+// block writes the buffers that it passes and nothing that an earlier block passed, and a block
+// after an odd one renders as before.
+TEST_P(AdapterProcessSizes, EachBlockWritesOnlyTheBuffersItPasses)
+{
+    enum class Expect
+    {
+        kRendered,
+        kSilence,
+        kUntouched,
+    };
+    struct Case
+    {
+        const char* what;
+        void (*change)(AudioBusBuffers& input, AudioBusBuffers& output);
+        Expect left;
+        Expect right;
+    };
+    const Case cases[] = {
+        {"other buffers", [](AudioBusBuffers&, AudioBusBuffers&) {}, Expect::kRendered, Expect::kRendered},
+        {"no right output channel",
+         [](AudioBusBuffers&, AudioBusBuffers& output) { output.channelBuffers32[1] = nullptr; }, Expect::kRendered,
+         Expect::kUntouched},
+        {"no left input channel", [](AudioBusBuffers& input, AudioBusBuffers&) { input.channelBuffers32[0] = nullptr; },
+         Expect::kSilence, Expect::kRendered},
+        {"a mono output bus", [](AudioBusBuffers&, AudioBusBuffers& output) { output.numChannels = 1; },
+         Expect::kRendered, Expect::kUntouched},
+        {"a mono input bus", [](AudioBusBuffers& input, AudioBusBuffers&) { input.numChannels = 1; }, Expect::kRendered,
+         Expect::kSilence},
+        {"no output channel array",
+         [](AudioBusBuffers&, AudioBusBuffers& output) { output.channelBuffers32 = nullptr; }, Expect::kUntouched,
+         Expect::kUntouched},
+    };
+    // A sample of a channel buffer of the block's sample size, and the whole block of one.
+    auto sampleAt = [this](const void* channel, int32 frame)
+    {
+        return Size() == kSample64 ? static_cast<const Sample64*>(channel)[frame]
+                                   : static_cast<const Sample32*>(channel)[frame];
+    };
+    auto fill = [this](void* channel, double value)
+    {
+        for (int32 j = 0; j < kFrames; ++j)
+        {
+            if (Size() == kSample64)
+                static_cast<Sample64*>(channel)[j] = value;
+            else
+                static_cast<Sample32*>(channel)[j] = static_cast<Sample32>(value);
+        }
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        host::ProcessBlock earlier(host::ProcessBlock::Stereo(Size(), kFrames));
+        StartAfterStereoBlock(earlier);
+
+        host::ProcessBlock later(host::ProcessBlock::Stereo(Size(), kFrames));
+        FillStereoInput(later);
+        later.FillOutputs(9.0);
+        void* outputs[2];
+        for (int32 ch = 0; ch < 2; ++ch)
+            outputs[ch] = Size() == kSample64 ? static_cast<void*>(later.Output64(0, ch)) : later.Output32(0, ch);
+        c.change(later.Data().inputs[0], later.Data().outputs[0]);
+        Process(later);
+
+        ExpectOutputsHold(earlier, 7.0, 0, kFrames);
+        const Expect expected[2] = {c.left, c.right};
+        for (int32 ch = 0; ch < 2; ++ch)
+        {
+            SCOPED_TRACE(ch);
+            const double input = ch == 0 ? kLeft : kRight;
+            const double value = expected[ch] == Expect::kRendered  ? input * TestPlugin::kGain
+                                 : expected[ch] == Expect::kSilence ? 0.0
+                                                                    : 9.0;
+            for (int32 j = 0; j < kFrames; ++j) ASSERT_EQ(sampleAt(outputs[ch], j), value) << "frame " << j;
+        }
+
+        // Back to the first block's buffers.
+        FillStereoInput(earlier);
+        for (void* channel : outputs) fill(channel, 5.0);
+        Process(earlier);
+        ExpectOutputTimes(earlier, TestPlugin::kGain, kFrames);
+        for (int32 ch = 0; ch < 2; ++ch)
+            for (int32 j = 0; j < kFrames; ++j)
+                ASSERT_EQ(sampleAt(outputs[ch], j), 5.0) << "channel " << ch << ", frame " << j;
+    }
 }
 
 // --- Bypass ---
