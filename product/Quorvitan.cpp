@@ -26,25 +26,27 @@ inline double GainFactor(double slope, double e, bool inverse)
     return inverse ? 1.0 + slope * e : 1.0 + slope * (1.0 - e);
 }
 
-// outputs := factorAt(i) x inputs for frames frames from `first` on, both channels. Each group of
-// frames reads both inputs before it writes: in place, input and output are one buffer.
-template <typename FactorAt>
-void ScaleStereo(const double* const* inputs, double* const* outputs, int first, int frames, FactorAt factorAt)
+// outputs := factorAt(i) x inputs for frames frames from `first` on, both channels, computed in
+// double precision and rounded once to the sample type. Each group of frames reads both inputs
+// before it writes: in place, input and output are one buffer.
+template <typename Sample, typename FactorAt>
+void ScaleStereo(const Sample* const* inputs, Sample* const* outputs, int first, int frames, FactorAt factorAt)
 {
-    const double* inLeft = inputs[0] + first;
-    const double* inRight = inputs[1] + first;
-    double* outLeft = outputs[0] + first;
-    double* outRight = outputs[1] + first;
+    const Sample* inLeft = inputs[0] + first;
+    const Sample* inRight = inputs[1] + first;
+    Sample* outLeft = outputs[0] + first;
+    Sample* outRight = outputs[1] + first;
     ForEachFrameGroup<2>(frames,
                          [&](int i, auto width)
                          {
                              constexpr int kWidth = decltype(width)::value;
                              double factor[kWidth], left[kWidth], right[kWidth];
                              for (int k = 0; k < kWidth; ++k) factor[k] = factorAt(i + k);
-                             for (int k = 0; k < kWidth; ++k) left[k] = inLeft[i + k];
-                             for (int k = 0; k < kWidth; ++k) right[k] = inRight[i + k];
-                             for (int k = 0; k < kWidth; ++k) outLeft[i + k] = factor[k] * left[k];
-                             for (int k = 0; k < kWidth; ++k) outRight[i + k] = factor[k] * right[k];
+                             for (int k = 0; k < kWidth; ++k) left[k] = static_cast<double>(inLeft[i + k]);
+                             for (int k = 0; k < kWidth; ++k) right[k] = static_cast<double>(inRight[i + k]);
+                             for (int k = 0; k < kWidth; ++k) outLeft[i + k] = static_cast<Sample>(factor[k] * left[k]);
+                             for (int k = 0; k < kWidth; ++k)
+                                 outRight[i + k] = static_cast<Sample>(factor[k] * right[k]);
                          });
 }
 
@@ -161,6 +163,17 @@ bool Quorvitan::HandleMidiMessage(ITimedMidiMessage* message)
 
 void Quorvitan::ProcessAudioBlock(double* const* inputs, double* const* outputs, int frames)
 {
+    RenderBlock(inputs, outputs, frames);
+}
+
+void Quorvitan::ProcessStereoFloatBlock(float* const* inputs, float* const* outputs, int frames)
+{
+    RenderBlock(inputs, outputs, frames);
+}
+
+template <typename Sample>
+inline void Quorvitan::RenderBlock(Sample* const* inputs, Sample* const* outputs, int frames)
+{
     for (int frame = 0; frame < frames;)
     {
         ApplyDueMessages(frame);
@@ -195,14 +208,16 @@ inline double Quorvitan::Lifted(double e) const
     return e + (channelPressure / 127.0) * (1.0 - e);
 }
 
-inline int Quorvitan::RenderRun(double* const* inputs, double* const* outputs, int first, int frames)
+template <typename Sample>
+inline int Quorvitan::RenderRun(Sample* const* inputs, Sample* const* outputs, int first, int frames)
 {
     if (!envelope.Holds()) return RenderMovingRun(inputs, outputs, first, frames);
     RenderHeldRun(inputs, outputs, first, frames);
     return frames;
 }
 
-inline void Quorvitan::RenderHeldRun(double* const* inputs, double* const* outputs, int first, int frames)
+template <typename Sample>
+inline void Quorvitan::RenderHeldRun(Sample* const* inputs, Sample* const* outputs, int first, int frames)
 {
     double e = envelope.Hold();
     if (PressureLifts(envelope.stage)) e = Lifted(e);
@@ -211,7 +226,8 @@ inline void Quorvitan::RenderHeldRun(double* const* inputs, double* const* outpu
     ScaleStereo(inputs, outputs, first, frames, [factor](int) { return factor; });
 }
 
-int Quorvitan::RenderMovingRun(double* const* inputs, double* const* outputs, int first, int frames)
+template <typename Sample>
+int Quorvitan::RenderMovingRun(Sample* const* inputs, Sample* const* outputs, int first, int frames)
 {
     double values[kRunFrames];
     const EnvelopeStage stage = envelope.stage;

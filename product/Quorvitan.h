@@ -39,6 +39,8 @@ public:
     void ResetProcessing() override;
     void ParamChanged(int index) override;
     void ProcessAudioBlock(double* const* inputs, double* const* outputs, int frames) override;
+    // The host's single-precision samples rendered as ProcessAudioBlock renders doubles.
+    void ProcessStereoFloatBlock(float* const* inputs, float* const* outputs, int frames) override;
     bool HandleMidiMessage(ITimedMidiMessage* message) override;
 
     // Applies one due MIDI message to the envelope state.
@@ -102,17 +104,24 @@ public:
 private:
     // --- Block processing: audio thread, inside ProcessAudioBlock; no allocation, no lock ---
 
+    // The block in either sample type: the envelope and the gains in double precision, each
+    // output sample rounded once to the sample type.
+    template <typename Sample>
+    void RenderBlock(Sample* const* inputs, Sample* const* outputs, int frames);
     // Dispatches every queued message due at or before the frame.
     void ApplyDueMessages(int frame);
     // The frame at which the next queued message falls due, frames when none does in the block.
     int NextMessageFrame(int frames) const;
     // Renders frames frames from `first` on, or fewer when the envelope's stage ends earlier,
     // with no message in between; answers the frames rendered (at least 1 of at least 1).
-    int RenderRun(double* const* inputs, double* const* outputs, int first, int frames);
+    template <typename Sample>
+    int RenderRun(Sample* const* inputs, Sample* const* outputs, int first, int frames);
     // A run of Idle or Sustain: one envelope value for all of its frames, a plain gain.
-    void RenderHeldRun(double* const* inputs, double* const* outputs, int first, int frames);
+    template <typename Sample>
+    void RenderHeldRun(Sample* const* inputs, Sample* const* outputs, int first, int frames);
     // A run of a moving stage, at most kRunFrames long: the envelope's values, then their gains.
-    int RenderMovingRun(double* const* inputs, double* const* outputs, int first, int frames);
+    template <typename Sample>
+    int RenderMovingRun(Sample* const* inputs, Sample* const* outputs, int first, int frames);
     // Whether channel pressure lifts the envelope value of a step that leaves this stage.
     bool PressureLifts(EnvelopeStage stage) const;
     // The envelope value e lifted by the channel pressure's share of the rest to 1.

@@ -144,6 +144,15 @@ void IEffectBase::ProcessAudioBlock(double* const* inputs, double* const* output
     PassThrough(inputs, outputs, frames);
 }
 
+void IEffectBase::ProcessStereoFloatBlock(float* const* inputs, float* const* outputs, int frames)
+{
+    double* const inputScratch[2] = {InputLineAt(0)->Scratch(), InputLineAt(1)->Scratch()};
+    double* const outputScratch[2] = {OutputLineAt(0)->Scratch(), OutputLineAt(1)->Scratch()};
+    ConvertChannels<2>(inputs, inputScratch, frames);
+    ProcessAudioBlock(inputScratch, outputScratch, frames);
+    ConvertChannels<2>(outputScratch, outputs, frames);
+}
+
 void IEffectBase::EditorOpened() {}
 void IEffectBase::EditorClosed() {}
 void IEffectBase::ReservedHook1() {}

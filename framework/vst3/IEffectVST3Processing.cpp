@@ -315,24 +315,28 @@ inline bool IEffectVST3::RenderStereo(const ProcessData& data, int frames)
     }
     else
     {
-        stereoOutputs[0]->hostDestination = output[0];
-        stereoOutputs[1]->hostDestination = output[1];
+        if (!bypassed)
+        {
+            // The plug-in takes the host's samples itself (or converts them into the lines' scratch
+            // buffers): nothing else of this block reads the slots.
+            ProcessStereoFloatBlock(input, output, frames);
+            return true;
+        }
         double* const inputScratch[2] = {stereoInputs[0]->Scratch(), stereoInputs[1]->Scratch()};
         double* const outputScratch[2] = {stereoOutputs[0]->Scratch(), stereoOutputs[1]->Scratch()};
+        stereoOutputs[0]->hostDestination = output[0];
+        stereoOutputs[1]->hostDestination = output[1];
         inputSlots[0] = inputScratch[0];
         inputSlots[1] = inputScratch[1];
         outputSlots[0] = outputScratch[0];
         outputSlots[1] = outputScratch[1];
-        if (bypassed && !BypassDelays())
+        if (!BypassDelays())
         {
             for (int c = 0; c < 2; ++c) CopyOrSilence<float>(input[c], output[c], frames);
             return true;
         }
         ConvertChannels<2>(input, inputScratch, frames);
-        if (bypassed)
-            RenderBypassed(frames);
-        else
-            ProcessAudioBlock(inputSlots, outputSlots, frames);
+        RenderBypassed(frames);
         ConvertChannels<2>(outputScratch, output, frames);
     }
     return true;

@@ -84,6 +84,12 @@ struct Coverage
 class PerSampleQuorvitan : public Quorvitan
 {
 public:
+    // 32-bit blocks go through the plain loop too: converted to doubles and back, as the plug-in
+    // base does for a plug-in that renders doubles only.
+    void ProcessStereoFloatBlock(float* const* inputs, float* const* outputs, int frames) override
+    {
+        IEffectBase::ProcessStereoFloatBlock(inputs, outputs, frames);
+    }
     void ProcessAudioBlock(double* const* inputs, double* const* outputs, int frames) override
     {
         const double g = bottomGain;
