@@ -1,7 +1,7 @@
 #pragma once
 
 #if !defined(_WIN32)
-#include "framework/core/ReentrantMutex.h"
+#include "framework/core/platform/ReentrantMutex.h"
 #endif
 
 #include <cstddef>

@@ -625,6 +625,8 @@ std::string OneSecondNote()
 // Moves the system's one mouse cursor: runs alone (the build says so by this suffix).
 class ModuleEditorWindowUnderTheCursor : public ModuleEditorWindow
 {
+protected:
+    window_test::CursorParkedAfter parked;
 };
 
 TEST_F(ModuleEditorWindowUnderTheCursor, TheProductsEditorShowsNoTooltipEvenWhenTheMouseRests)

@@ -68,6 +68,17 @@ inline uint32_t PixelAt(HWND window, int x, int y)
     return pixel.empty() ? 0xFF000000u : pixel[0];
 }
 
+// Moves the system's mouse cursor to the screen's bottom right corner, where no test puts a
+// window, when it goes out of scope: a cursor left over a window that a later test makes there
+// would send that window the system's own mouse moves among the ones the test posts.
+struct CursorParkedAfter
+{
+    CursorParkedAfter() = default;
+    CursorParkedAfter(const CursorParkedAfter&) = delete;
+    CursorParkedAfter& operator=(const CursorParkedAfter&) = delete;
+    ~CursorParkedAfter() { SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1); }
+};
+
 inline LPARAM At(int x, int y)
 {
     return MAKELPARAM(x, y);

@@ -704,6 +704,8 @@ bool TipShows(HWND tip, const std::string& text)
 // so that no other test's window lies under the cursor and no other test moves it.
 class EditorWindowUnderTheCursor : public EditorWindow
 {
+protected:
+    window_test::CursorParkedAfter parked;
 };
 
 TEST_F(EditorWindowUnderTheCursor, RestingOnAControlShowsItsTooltipAndAPressOrAnotherControlHidesIt)
@@ -736,6 +738,7 @@ TEST_F(EditorWindowUnderTheCursor, RestingOnAControlShowsItsTooltipAndAPressOrAn
 
 TEST(EditorWindowTooltipsUnderTheCursor, SwitchedOffThereIsNoTooltipWindowEver)
 {
+    window_test::CursorParkedAfter parked;
     Session session;
     session.plugin->Canvas()->SetTooltipsEnabled(false);
     ASSERT_EQ(session.Attach(), kResultOk);
@@ -761,6 +764,7 @@ LRESULT CALLBACK RefuseTooltipWindows(int code, WPARAM wParam, LPARAM lParam)
 
 TEST(EditorWindowTooltipsUnderTheCursor, ATooltipWindowThatCannotBeMadeLeavesTheEditorOpenWithoutTooltips)
 {
+    window_test::CursorParkedAfter parked;
     Session session;
     HHOOK refusal = SetWindowsHookExA(WH_CBT, &RefuseTooltipWindows, nullptr, GetCurrentThreadId());
     ASSERT_NE(refusal, nullptr);

@@ -1,4 +1,4 @@
-#include "framework/core/ReentrantMutex.h"
+#include "framework/core/platform/ReentrantMutex.h"
 
 void ReentrantMutex::WaitForLock()
 {
