@@ -70,11 +70,11 @@ public:
     // Renders one block of the common stereo arrangement (two input and two output lines) in the
     // host's single-precision samples. This body converts the inputs into the first two input
     // lines' double-precision scratch buffers, renders them with ProcessAudioBlock into the first
-    // two output lines' and converts those into the outputs. A
-    // plug-in that renders either sample type overrides it to take the host's samples directly:
-    // widening a float is exact, so when it computes in double precision and rounds each result
-    // once, as the conversion does, its output is the same to the bit. Audio thread, under the
-    // plug-in lock; must not allocate or block. Inputs and outputs may be the same buffers.
+    // two output lines' and converts those into the outputs. A plug-in that renders either sample
+    // type overrides it to take the host's samples directly: widening a float is exact, so when it
+    // computes in double precision and rounds each result once, as the conversion does, its
+    // output is the same to the bit. Audio thread, under the plug-in lock; must not allocate or
+    // block. Inputs and outputs may be the same buffers.
     virtual void ProcessStereoFloatBlock(float* const* inputs, float* const* outputs, int frames);
     // The editor's view was attached to or removed from a host window. UI thread.
     virtual void EditorOpened();

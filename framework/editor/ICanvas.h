@@ -337,6 +337,8 @@ private:
     // The index of the topmost control hit at (x, y), or -1; `hover` also takes greyed controls
     // that ask for hover events.
     int32_t TopmostHit(int32_t x, int32_t y, bool hover) const;
+    // The index of the captured control, or else of the topmost hit; -1 for none.
+    int32_t TargetIndex(int32_t x, int32_t y) const;
     IWidget* Target(int32_t x, int32_t y) const;
     // RenderArea's scheme without the clip to the update area.
     void RenderDirtyControls();

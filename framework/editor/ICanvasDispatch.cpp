@@ -26,9 +26,14 @@ int32_t ICanvas::TopmostHit(int32_t x, int32_t y, bool hover) const
     return -1;
 }
 
+int32_t ICanvas::TargetIndex(int32_t x, int32_t y) const
+{
+    return captureIndex >= 0 ? captureIndex : TopmostHit(x, y, false);
+}
+
 IWidget* ICanvas::Target(int32_t x, int32_t y) const
 {
-    return GetControl(captureIndex >= 0 ? captureIndex : TopmostHit(x, y, false));
+    return GetControl(TargetIndex(x, y));
 }
 
 void ICanvas::Capture(int32_t index, int32_t x, int32_t y)
@@ -118,7 +123,7 @@ void ICanvas::DispatchWheel(int32_t x, int32_t y, const IMouseKeys& keys, int32_
 
 void ICanvas::DispatchWheelDelta(int32_t x, int32_t y, const IMouseKeys& keys, int32_t delta)
 {
-    const int32_t index = captureIndex >= 0 ? captureIndex : TopmostHit(x, y, false);
+    const int32_t index = TargetIndex(x, y);
     if (index != wheelIndex)
     {
         wheelIndex = index;
@@ -153,7 +158,7 @@ void ICanvas::DispatchLeave()
 
 bool ICanvas::DispatchKey(int32_t x, int32_t y, int32_t key)
 {
-    const int32_t index = captureIndex >= 0 ? captureIndex : TopmostHit(x, y, false);
+    const int32_t index = TargetIndex(x, y);
     // The background takes no keys: they go to the fallback control, or back to the window, which
     // hands them to the host.
     if (index <= 0) return fallbackKeyControl != nullptr && fallbackKeyControl->KeyPressed(x, y, key);

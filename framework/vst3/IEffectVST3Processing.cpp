@@ -1,7 +1,6 @@
 #include "framework/vst3/IEffectVST3.h"
 
 #include "framework/core/SampleConversion.h"
-#include "framework/editor/ICanvas.h"
 #include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 #include "text/VstText.h"

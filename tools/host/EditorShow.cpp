@@ -161,26 +161,13 @@ std::string LongestText()
     return std::to_string(static_cast<int>(kLongestTimeline)) + " seconds";
 }
 
-// The input signal of the blocks: its channels and rate, read whole.
-bool ReadInput(const std::string& path, WavFile& wav, std::string& error)
-{
-    std::vector<uint8_t> bytes;
-    std::string problem;
-    if (!ReadBytes(path, bytes, error)) return false;
-    if (!wav.Decode(bytes, problem)) return Failed(error, path + ": " + problem);
-    return true;
-}
-
 // The notes of a MIDI file (and its poly pressure), each at its sample. Controllers and other
 // messages are left out: only notes move the envelope's history.
 bool ScheduleNotes(const std::string& path, double rate, std::vector<TimedEvent>& events, std::string& error)
 {
     if (path.empty()) return true;
-    std::vector<uint8_t> bytes;
-    std::string problem;
     MidiFile midi;
-    if (!ReadBytes(path, bytes, error)) return false;
-    if (!midi.Decode(bytes, problem)) return Failed(error, path + ": " + problem);
+    if (!ReadAndDecode(path, midi, error)) return false;
     if (!midi.events.empty() && !(midi.events.back().seconds <= kLongestTimeline))
         return Failed(error, path + ": notes longer than " + LongestText() + " are not played into the editor");
     for (const MidiFile::Event& message : midi.events)
@@ -232,7 +219,7 @@ bool MakeSchedule(PluginInstance& instance, const std::string& className, const 
 bool ShowEditor(const EditorSettings& settings, std::ostream& out, std::string& error)
 {
     WavFile input;
-    if (!settings.input.empty() && !ReadInput(settings.input, input, error)) return false;
+    if (!settings.input.empty() && !ReadAndDecode(settings.input, input, error)) return false;
     // Declared so that they go in the reverse order: the audio thread (joined), the schedule it
     // reads, the instance, factory, context, module.
     ModuleLoader loader;

@@ -27,6 +27,19 @@ bool ReadBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string
 // a folder (a device such as /dev/stdout or /dev/full, a pipe) is written directly.
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
 
+// Reads a file as ReadBytes does and decodes it with the file type's Decode(bytes, problem); false,
+// with error naming the file and the problem, when either fails.
+template <typename File>
+bool ReadAndDecode(const std::string& path, File& file, std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadBytes(path, bytes, error)) return false;
+    std::string problem;
+    if (file.Decode(bytes, problem)) return true;
+    error = path + ": " + problem;
+    return false;
+}
+
 // One file of a set that WriteFiles writes together: where it goes and what it holds.
 struct OutputFile
 {

@@ -36,15 +36,8 @@ bool Renderer::Fail(const std::string& message)
 
 bool Renderer::ReadInputs()
 {
-    std::vector<uint8_t> bytes;
-    std::string problem;
-    if (!ReadBytes(settings.input, bytes, error)) return false;
-    if (!input.Decode(bytes, problem)) return Fail(settings.input + ": " + problem);
-    if (!settings.midi.empty())
-    {
-        if (!ReadBytes(settings.midi, bytes, error)) return false;
-        if (!midi.Decode(bytes, problem)) return Fail(settings.midi + ": " + problem);
-    }
+    if (!ReadAndDecode(settings.input, input, error)) return false;
+    if (!settings.midi.empty() && !ReadAndDecode(settings.midi, midi, error)) return false;
     if (!settings.stateIn.empty() && !ReadBytes(settings.stateIn, state, error)) return false;
     frames = static_cast<int64_t>(input.Frames());
     // With 32-bit samples the plug-in sees the input in single precision; so do the gains.

@@ -799,7 +799,7 @@ void ICanvasWin::ForgetWindow()
 {
     ICanvas::CloseEditorWindow();
     Win32::ForgetEntry(this);
-    // The tooltip window is owned by the editor window and goes with it.
+    // The tooltip window serves the editor window and goes with it.
     CloseTooltipWindow();
     editorWindow = nullptr;
     if (!windowCounted) return;

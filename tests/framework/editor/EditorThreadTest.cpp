@@ -31,14 +31,14 @@ const IMouseKeys kLeft{true, false, false, false, false};
 class EditorThreads : public EditorPluginTest
 {
 protected:
-    // One block on a thread of its own, with the given parameter changes and notes.
-    static void Block(IAudioProcessor& processor, host::ProcessBlock& block, host::TestParameterChanges& changes,
-                      host::TestEventList& events)
+    // One block, with the given parameter changes and notes; process's answer.
+    static tresult Block(IAudioProcessor& processor, host::ProcessBlock& block, host::TestParameterChanges& changes,
+                         host::TestEventList& events)
     {
         block.SetParameterChanges(&changes);
         block.SetEvents(&events);
         block.FillInputs(0.5);
-        processor.process(block.Data());
+        return processor.process(block.Data());
     }
 
     uint32_t Pixel(int32_t x, int32_t y) { return Canvas().BackBuffer()->PixelAt(x, y); }
@@ -150,11 +150,7 @@ TEST_F(EditorThreads, TheEditorFollowsProcessWhileTheUserPlaysWithIt)
 
 // Resizing deletes the controls that the hand-over table was bound to: what a block posts after it
 // reaches none of them (under AddressSanitizer a use of a deleted control fails here).
-class EditorResize : public EditorPluginTest
-{
-};
-
-TEST_F(EditorResize, WhatABlockPostsAfterTheControlsWentReachesNoneOfThem)
+TEST_F(EditorThreads, WhatABlockPostsAfterAResizeReachesNoneOfTheControlsThatWent)
 {
     Canvas().ResizeEditor(EditorTestPlugin::kWidth + 40, EditorTestPlugin::kHeight);
     ASSERT_EQ(Canvas().ControlCount(), 0);
@@ -164,10 +160,7 @@ TEST_F(EditorResize, WhatABlockPostsAfterTheControlsWentReachesNoneOfThem)
     changes.AddChange(EditorTestPlugin::kLevel, 0, 0.25);
     changes.AddChange(EditorTestPlugin::kModel, 0, 1.0);
     changes.AddChange(EditorTestPlugin::kTrigger, 0, 1.0);
-    block.SetParameterChanges(&changes);
-    block.SetEvents(&events);
-    block.FillInputs(0.5);
-    ASSERT_EQ(processor->process(block.Data()), kResultOk);
+    ASSERT_EQ(Block(*processor, block, changes, events), kResultOk);
     IBounds area;
     EXPECT_FALSE(Canvas().CollectFrame(&area)) << "a deleted control was marked";
     EXPECT_TRUE(area.IsEmpty());
